@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the assets, the game and the tests need.
+# Runs as root (or through sudo when it is available).
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+# build tools and test frameworks
+$SUDO apt-get install -y --no-install-recommends cmake make g++ pkg-config git ca-certificates python3 libgtest-dev libgmock-dev libbenchmark-dev
+# engine: drawing, pictures, property lists, audio, windows
+$SUDO apt-get install -y --no-install-recommends libegl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libpng-dev zlib1g-dev libpugixml-dev libsdl2-dev libsdl2-mixer-dev
+# assets: pictures, fonts, sounds
+$SUDO apt-get install -y --no-install-recommends librsvg2-bin fonts-quicksand fonts-sil-andika espeak-ng sox libsox-fmt-mp3 lame
+# android host library and its JVM test; desktop program under a virtual display
+$SUDO apt-get install -y --no-install-recommends openjdk-17-jdk-headless xvfb xauth
