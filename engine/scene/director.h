@@ -1,0 +1,119 @@
+// The director: runs one scene at a time, owns the design resolution and the frame
+// clock, dispatches input, and drives every frame when the host calls mainLoop().
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/touch.h"
+
+namespace reef {
+
+enum class ResolutionPolicy { ExactFit };
+
+class Director {
+ public:
+  static Director& instance();
+  // Tears everything down (scenes, pool, input); for tests and host shutdown.
+  void reset();
+
+  // --- view ---------------------------------------------------------------
+  // The frame (surface) size in pixels. Sizes of zero or less, or not finite, are refused
+  // with a log line and leave the old size. Returns whether the size was taken.
+  bool setFrameSize(float w, float h);
+  Size getFrameSize() const { return frameSize_; }
+  bool hasView() const { return hasView_; }
+  // Design resolution: the window that screens lay out in, stretched over the frame.
+  void setDesignResolutionSize(float w, float h, ResolutionPolicy policy);
+  Size getDesignResolutionSize() const { return designSize_; }
+  // Window size in design units (the design size once set, else the frame size).
+  Size getWinSize() const;
+  Size getVisibleSize() const { return getWinSize(); }
+  // View (frame pixels, origin top left) to drawing coordinates (design units, origin
+  // bottom left), and back.
+  Vec2 convertToGL(Vec2 view) const;
+  Vec2 convertToUI(Vec2 gl) const;
+  // Design rectangle to frame pixels (origin bottom left), for scissors and viewports.
+  Rect designToFrame(const Rect& r) const;
+
+  // --- scenes -------------------------------------------------------------
+  void runWithScene(Scene* scene);
+  // Replaces the running scene at the start of the next frame. The old scene is
+  // destroyed then; the caller's handler finishes safely.
+  void replaceScene(Scene* scene);
+  // Replaces the running scene through a fade to black and back, in `duration` seconds.
+  // Input is blocked while the fade runs.
+  void replaceSceneWithFade(Scene* scene, float duration);
+  Scene* getRunningScene() const { return running_.get(); }
+  // The scene that will run next (replacement pending), or null.
+  Scene* getNextScene() const { return next_.get(); }
+  bool isInTransition() const { return fadeDuration_ > 0; }
+
+  // --- clock ----------------------------------------------------------------
+  void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+  double getAnimationInterval() const { return animationInterval_; }
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  void setDisplayStats(bool on) { displayStats_ = on; }
+  bool isDisplayStats() const { return displayStats_; }
+  // Game time advanced so far (seconds of frames run).
+  double getTotalTime() const { return totalTime_; }
+  uint64_t getFrameCount() const { return frames_; }
+
+  // One frame: scene switch, actions, updates, timers, drawing, deferred releases.
+  // Does nothing but release the pool while the animation is stopped.
+  void mainLoop(float dt);
+  // Draws the current frame (called by mainLoop; hosts may call it after a context loss).
+  void drawScene();
+  // Restores the default GL state the renderer expects.
+  void setGLDefaultValues();
+
+  // --- input ------------------------------------------------------------
+  // Touch events from the host, view coordinates. Unknown ids on move/end are ignored;
+  // non-finite or absurd coordinates are logged and ignored.
+  void handleTouchesBegin(const std::vector<int>& ids, const std::vector<Vec2>& points);
+  void handleTouchesMove(const std::vector<int>& ids, const std::vector<Vec2>& points);
+  void handleTouchesEnd(const std::vector<int>& ids, const std::vector<Vec2>& points);
+  void handleTouchesCancel(const std::vector<int>& ids, const std::vector<Vec2>& points);
+  void handleKeyBack();
+  int activeTouchCount() const { return static_cast<int>(touches_.size()); }
+
+  // Called whenever a scene starts running (after the trace line "scene: <class>").
+  void setSceneStartedCallback(std::function<void(Scene*)> cb) { sceneStarted_ = std::move(cb); }
+
+ private:
+  Director() = default;
+  void setNextScene();
+  enum class Phase { Began, Moved, Ended, Cancelled };
+  void dispatchTouches(Phase phase, const std::vector<int>& ids, const std::vector<Vec2>& points);
+  bool acceptablePoint(Vec2 p) const;
+
+  Size frameSize_;
+  Size designSize_;
+  bool hasView_ = false;
+  bool hasDesign_ = false;
+  RefPtr<Scene> running_;
+  RefPtr<Scene> next_;
+  RefPtr<Scene> fadingOut_;  // old scene during a fade
+  float fadeDuration_ = 0;
+  float fadeElapsed_ = 0;
+  bool fadeSwitched_ = false;
+  double animationInterval_ = 1.0 / 60;
+  bool animating_ = true;
+  bool displayStats_ = false;
+  double totalTime_ = 0;
+  uint64_t frames_ = 0;
+  struct ActiveTouch {
+    int id;
+    RefPtr<Touch> touch;
+    RefPtr<Node> menu;  // the menu that took it, if any
+  };
+  std::vector<ActiveTouch> touches_;
+  std::function<void(Scene*)> sceneStarted_;
+};
+
+}  // namespace reef
