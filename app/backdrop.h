@@ -1,0 +1,21 @@
+// The animated underwater backdrop shared by the menu and activity screens: a rippling
+// background picture, rising bubbles and a school of five fish in fixed lanes.
+#pragma once
+#include <string>
+
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
+
+namespace backdrop {
+
+// Background picture at the window centre, scale 1 (the two factors), z 0, waves (7 s).
+reef::Sprite* addBackground(reef::Layer* layer, const std::string& picture, float winScaleX,
+                            float winScaleY);
+// The bubble effect at (291.23, -100) taken as is, z 0.
+reef::Node* addBubbles(reef::Layer* layer);
+// The five fish at the given z, placed and swimming in their lanes; fish 4 breathes.
+// `fish` receives the five sprites.
+void addFishSchool(reef::Layer* layer, int z, reef::Sprite* fish[5], float winScaleX,
+                   float winScaleY);
+
+}  // namespace backdrop
