@@ -35,4 +35,27 @@ AudioEngine& audio();
 // Installs a backend (takes ownership); returns the previous one. nullptr restores the silent one.
 std::unique_ptr<AudioEngine> setAudioEngine(std::unique_ptr<AudioEngine> engine);
 
+// A backend that plays nothing: it hands out ids and keeps the two volumes (both start at 1).
+// The shared engine uses it until another is installed; hosts without sound may install it.
+std::unique_ptr<AudioEngine> createSilentAudio();
+
+// Volumes outside 0..1 are clamped into it; NaN counts as 0.
+inline float clampVolume(float volume) {
+  if (!(volume > 0.0f)) return 0.0f;
+  return volume > 1.0f ? 1.0f : volume;
+}
+
+// Effect ids as every backend hands them out: 1, 2, 3, ... never 0, never repeated
+// (the counter skips 0 should it ever wrap).
+class EffectIdSource {
+ public:
+  unsigned int next() {
+    if (++last_ == 0) ++last_;
+    return last_;
+  }
+
+ private:
+  unsigned int last_ = 0;
+};
+
 }  // namespace reef
