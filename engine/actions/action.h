@@ -55,7 +55,7 @@ class ActionInterval : public Action {
 class ActionInstant : public ActionInterval {
  public:
   void step(float dt) override;
-  bool isDone() const override { return done_; }
+  bool isDone() const override;
 
  protected:
   bool done_ = false;

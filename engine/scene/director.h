@@ -100,6 +100,7 @@ class Director {
   RefPtr<Scene> next_;
   RefPtr<Scene> fadingOut_;  // old scene during a fade
   float fadeDuration_ = 0;
+  float pendingFade_ = 0;
   float fadeElapsed_ = 0;
   bool fadeSwitched_ = false;
   double animationInterval_ = 1.0 / 60;
@@ -111,6 +112,7 @@ class Director {
     int id;
     RefPtr<Touch> touch;
     RefPtr<Node> menu;  // the menu that took it, if any
+    bool orphan = false;  // began on a screen that has since been replaced
   };
   std::vector<ActiveTouch> touches_;
   std::function<void(Scene*)> sceneStarted_;

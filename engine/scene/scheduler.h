@@ -2,6 +2,7 @@
 // part of the running scene wait. Safe against callbacks that remove nodes, replace the
 // scene or free the node that is running them.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace reef {

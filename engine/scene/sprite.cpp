@@ -1,0 +1,164 @@
+#include "engine/scene/sprite.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+
+namespace reef {
+
+namespace {
+Vertex makeVertex(const AffineTransform& m, Vec2 local, float u, float v, uint8_t r, uint8_t g,
+                  uint8_t b, uint8_t a) {
+  Vec2 p = m.apply(local);
+  return Vertex{p.x, p.y, u, v, r, g, b, a};
+}
+
+struct Tint {
+  uint8_t r, g, b, a;
+};
+
+Tint premultipliedTint(Color3B c, uint8_t opacity) {
+  auto mul = [opacity](uint8_t ch) { return static_cast<uint8_t>((ch * opacity + 127) / 255); };
+  return {mul(c.r), mul(c.g), mul(c.b), opacity};
+}
+}  // namespace
+
+Sprite::Sprite() { anchor_ = Vec2(0.5f, 0.5f); }
+
+Sprite::~Sprite() {
+  if (texture_) texture_->release();
+}
+
+Sprite* Sprite::create() {
+  Sprite* s = createNode<Sprite>();
+  return s;
+}
+
+Sprite* Sprite::create(const std::string& picture) {
+  Sprite* s = createNode<Sprite>();
+  if (s) s->initWithFile(picture);
+  return s;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+  Sprite* s = createNode<Sprite>();
+  if (s) s->initWithTexture(texture);
+  return s;
+}
+
+bool Sprite::initWithFile(const std::string& picture) {
+  return initWithTexture(TextureCache::instance().addImage(picture));
+}
+
+bool Sprite::initWithTexture(Texture* texture) {
+  setTexture(texture);
+  color_ = Color3B::white();
+  opacity_ = 255;
+  blend_ = BlendFunc::premultiplied();
+  flipX_ = flipY_ = false;
+  return texture != nullptr;
+}
+
+void Sprite::setTexture(Texture* texture) {
+  if (texture) texture->retain();
+  if (texture_) texture_->release();
+  texture_ = texture;
+  setContentSize(texture ? texture->contentSize() : Size());
+}
+
+void Sprite::setTexture(const std::string& picture) {
+  setTexture(TextureCache::instance().addImage(picture));
+}
+
+void Sprite::draw(Renderer& r, const AffineTransform& world) {
+  if (!texture_ || texture_->empty() || opacity_ == 0) return;
+  float w = contentSize_.width, h = contentSize_.height;
+  float u0 = texture_->u0(), u1 = texture_->u1(), v0 = texture_->v0(), v1 = texture_->v1();
+  if (flipX_) std::swap(u0, u1);
+  if (flipY_) std::swap(v0, v1);
+  Tint t = premultipliedTint(color_, opacity_);
+  const WavesGrid* g = wavesGrid();
+  if (g && g->active) {
+    // Ripple our own tessellated quad: no off-screen pass needed for a lone sprite.
+    int gx = std::max(1, g->gridX), gy = std::max(1, g->gridY);
+    std::vector<Vertex> verts;
+    std::vector<uint16_t> idx;
+    verts.reserve(size_t((gx + 1) * (gy + 1)));
+    for (int j = 0; j <= gy; ++j) {
+      for (int i = 0; i <= gx; ++i) {
+        float fx = float(i) / gx, fy = float(j) / gy;
+        Vec2 local(w * fx, h * fy);
+        Vec2 moved = local + g->displace(local);
+        verts.push_back(makeVertex(world, moved, u0 + (u1 - u0) * fx, v0 + (v1 - v0) * fy, t.r,
+                                   t.g, t.b, t.a));
+      }
+    }
+    for (int j = 0; j < gy; ++j) {
+      for (int i = 0; i < gx; ++i) {
+        uint16_t a = uint16_t(j * (gx + 1) + i), b = uint16_t(a + 1);
+        uint16_t c = uint16_t(a + gx + 1), d = uint16_t(c + 1);
+        idx.insert(idx.end(), {a, b, c, b, d, c});
+      }
+    }
+    r.drawTriangles(texture_, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
+                    blend_);
+    return;
+  }
+  Vertex q[4] = {
+      makeVertex(world, {0, 0}, u0, v0, t.r, t.g, t.b, t.a),
+      makeVertex(world, {w, 0}, u1, v0, t.r, t.g, t.b, t.a),
+      makeVertex(world, {0, h}, u0, v1, t.r, t.g, t.b, t.a),
+      makeVertex(world, {w, h}, u1, v1, t.r, t.g, t.b, t.a),
+  };
+  r.drawQuad(texture_, q, blend_);
+}
+
+// --- nine slices -------------------------------------------------------------------
+
+NineSliceSprite* NineSliceSprite::create(const std::string& picture, const Rect& capInsets) {
+  NineSliceSprite* s = createNode<NineSliceSprite>();
+  if (!s) return nullptr;
+  s->initWithFile(picture);
+  s->capInsets_ = capInsets;
+  return s;
+}
+
+void NineSliceSprite::draw(Renderer& r, const AffineTransform& world) {
+  if (!texture_ || texture_->empty() || opacity_ == 0) return;
+  float tw = float(texture_->width()), th = float(texture_->height());
+  Rect ins = capInsets_;
+  if (ins.size.width <= 0 || ins.size.height <= 0)
+    ins = Rect(tw / 3, th / 3, tw / 3, th / 3);
+  // Source edges in picture pixels, x from the left, y from the bottom.
+  float sx[4] = {0, ins.minX(), ins.maxX(), tw};
+  float syTop[4] = {0, ins.minY(), ins.maxY(), th};  // from the top
+  float sy[4] = {0, th - syTop[2], th - syTop[1], th};
+  for (auto& v : sx) v = std::clamp(v, 0.f, tw);
+  for (auto& v : sy) v = std::clamp(v, 0.f, th);
+  // Destination edges: corners keep their size (squeezed when the node is smaller).
+  float w = contentSize_.width, h = contentSize_.height;
+  float left = sx[1], right = tw - sx[2], bottom = sy[1], top = th - sy[2];
+  float kx = (left + right) > w && (left + right) > 0 ? w / (left + right) : 1;
+  float ky = (bottom + top) > h && (bottom + top) > 0 ? h / (bottom + top) : 1;
+  float dx[4] = {0, left * kx, w - right * kx, w};
+  float dy[4] = {0, bottom * ky, h - top * ky, h};
+  float u0 = texture_->u0(), u1 = texture_->u1(), v0 = texture_->v0(), v1 = texture_->v1();
+  auto U = [&](float px) { return u0 + (u1 - u0) * (px / tw); };
+  auto V = [&](float py) { return v0 + (v1 - v0) * (py / th); };
+  Tint t = premultipliedTint(color_, opacity_);
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j]) continue;
+      Vertex q[4] = {
+          makeVertex(world, {dx[i], dy[j]}, U(sx[i]), V(sy[j]), t.r, t.g, t.b, t.a),
+          makeVertex(world, {dx[i + 1], dy[j]}, U(sx[i + 1]), V(sy[j]), t.r, t.g, t.b, t.a),
+          makeVertex(world, {dx[i], dy[j + 1]}, U(sx[i]), V(sy[j + 1]), t.r, t.g, t.b, t.a),
+          makeVertex(world, {dx[i + 1], dy[j + 1]}, U(sx[i + 1]), V(sy[j + 1]), t.r, t.g, t.b,
+                     t.a),
+      };
+      r.drawQuad(texture_, q, blend_);
+    }
+  }
+}
+
+}  // namespace reef
