@@ -54,6 +54,9 @@ class Texture : public Ref {
   unsigned int glName_ = 0;
   bool uploaded_ = false;
   void* atlasPage_ = nullptr;  // renderer-private
+  bool gpuOnly_ = false;       // pixels live only on the GPU (render targets)
+  bool blank_ = false;         // createBlank: has a size but nothing to draw
+  void upload();
 };
 
 class TextureCache {
@@ -63,6 +66,9 @@ class TextureCache {
   // or broken picture logs one line naming the file and gives an empty texture.
   Texture* addImage(const std::string& name);
   Texture* find(const std::string& name) const;
+  // A picture from PNG bytes in memory (an embedded particle texture), cached under
+  // `key`. Broken data logs one line naming `key` and gives an empty texture.
+  Texture* addImageData(const std::string& key, const uint8_t* png, size_t size);
   // After the drawing context was lost and recreated: re-creates every GL texture.
   void reloadAllTextures();
   // Forget GL names without deleting them (the old context is gone).

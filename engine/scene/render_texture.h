@@ -1,8 +1,10 @@
 // An off-screen picture that nodes can be drawn into, shown as a sprite. Used for
 // painting by erasing and for saving a picture of the screen.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/color.h"
 #include "engine/scene/sprite.h"
@@ -45,6 +47,9 @@ class RenderTexture : public Node {
   // the static helpers.
   static void saveAllContents();
   static void restoreAllContents();
+  // The drawing context is gone: forget the GPU objects of every render texture (their
+  // saved contents stay for restoreAllContents).
+  static void forgetAllGL();
 
   struct Impl;
 
@@ -53,6 +58,8 @@ class RenderTexture : public Node {
   int passes_ = 0;
   Sprite* sprite_ = nullptr;
   std::unique_ptr<Impl> impl_;
+  bool ensureGL();
+  void setup(int w, int h);
 };
 
 }  // namespace reef

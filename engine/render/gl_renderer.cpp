@@ -1,0 +1,460 @@
+#include "engine/render/gl_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/base/log.h"
+#include "engine/scene/director.h"
+#include "engine/scene/node.h"
+
+namespace reef {
+namespace {
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+  v_uv = a_uv;
+  v_color = a_color;
+}
+)";
+
+// Texture coordinates inside a 2048 atlas page need more than mediump where it is
+// really medium (phones); desktops and browsers give highp anyway.
+const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+
+enum Attrib { kPos = 0, kUV = 1, kColor = 2 };
+constexpr size_t kMaxBatchVertices = 65535;
+
+GLuint compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[512] = {0};
+    glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
+    log("renderer: shader does not compile: %s", buf);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLRenderer* currentGLRenderer() { return dynamic_cast<GLRenderer*>(Renderer::current()); }
+
+GLRenderer* GLRenderer::create() {
+  auto* r = new GLRenderer;
+  if (!r->initGL()) {
+    r->forgetGL();
+    delete r;
+    return nullptr;
+  }
+  return r;
+}
+
+bool GLRenderer::initGL() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    log("renderer: no OpenGL ES context is current");
+    return false;
+  }
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) return false;
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glBindAttribLocation(program_, kPos, "a_pos");
+  glBindAttribLocation(program_, kUV, "a_uv");
+  glBindAttribLocation(program_, kColor, "a_color");
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[512] = {0};
+    glGetProgramInfoLog(program_, sizeof buf - 1, nullptr, buf);
+    log("renderer: shader program does not link: %s", buf);
+    return false;
+  }
+  locProj_ = glGetUniformLocation(program_, "u_proj");
+  locTex_ = glGetUniformLocation(program_, "u_tex");
+  glUseProgram(program_);
+  glUniform1i(locTex_, 0);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const uint8_t px[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  RenderBackend::setMaxTextureSize(maxSize > 0 ? maxSize : 2048);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  verts_.reserve(4096);
+  indices_.reserve(6144);
+  return true;
+}
+
+GLRenderer::~GLRenderer() {
+  for (auto& g : grids_) {
+    if (!lost_ && g.fbo) glDeleteFramebuffers(1, &g.fbo);
+    if (g.tex) {
+      if (lost_) RenderBackend::setGLName(g.tex, 0);
+      g.tex->release();
+    }
+  }
+  if (!lost_) {
+    if (program_) glDeleteProgram(program_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (white_) glDeleteTextures(1, &white_);
+  }
+  if (Renderer::current() == this) Renderer::setCurrent(nullptr);
+}
+
+void GLRenderer::forgetGL() {
+  lost_ = true;
+  program_ = vbo_ = ibo_ = white_ = 0;
+  for (auto& g : grids_) {
+    g.fbo = 0;
+    if (g.tex) RenderBackend::setGLName(g.tex, 0);
+  }
+  verts_.clear();
+  indices_.clear();
+}
+
+bool GLRenderer::validBlend(BlendFunc b) {
+  auto ok = [](uint32_t f) {
+    return f == GL_ZERO || f == GL_ONE || (f >= GL_SRC_COLOR && f <= GL_ONE_MINUS_DST_COLOR);
+  };
+  return ok(b.src) && ok(b.dst);
+}
+
+GLRenderer::Target& GLRenderer::target() {
+  if (targets_.empty()) {
+    // Drawing outside beginFrame/endFrame goes to the frame with its usual projection.
+    Target t;
+    const Director& d = Director::instance();
+    Size frame = d.getFrameSize();
+    Size design = d.getWinSize();
+    if (frame.width <= 0 || frame.height <= 0) {
+      GLint vp[4] = {0, 0, 0, 0};
+      glGetIntegerv(GL_VIEWPORT, vp);
+      frame = Size(float(vp[2]), float(vp[3]));
+    }
+    if (design.width <= 0 || design.height <= 0) design = frame;
+    t.vpW = std::max(1, int(std::lround(frame.width)));
+    t.vpH = std::max(1, int(std::lround(frame.height)));
+    t.projW = std::max(1e-3f, design.width);
+    t.projH = std::max(1e-3f, design.height);
+    t.frameLike = true;
+    targets_.push_back(t);
+    applyTarget();
+  }
+  return targets_.back();
+}
+
+void GLRenderer::applyTarget() {
+  const Target& t = targets_.back();
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, t.vpW, t.vpH);
+  applyScissor();
+}
+
+void GLRenderer::rebindTarget() {
+  if (!targets_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, targets_.back().fbo);
+  else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderer::applyScissor() {
+  const Target& t = targets_.back();
+  if (t.scissors.empty()) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    const IRect& s = t.scissors.back();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(s.x, s.y, s.w, s.h);
+  }
+}
+
+void GLRenderer::beginFrame() {
+  if (lost_) return;
+  flush();
+  targets_.clear();
+  target();
+  glBlend_ = {0xffff, 0xffff};
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glEnable(GL_BLEND);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLRenderer::endFrame() {
+  if (lost_) return;
+  flush();
+  if (targets_.size() > 1) {
+    log("renderer: %d render target(s) still open at the end of the frame",
+        int(targets_.size()) - 1);
+    targets_.resize(1);
+    applyTarget();
+  }
+  lastDrawCalls_ = drawCalls_;
+  lastGridPasses_ = gridPasses_;
+  drawCalls_ = 0;
+  gridPasses_ = 0;
+}
+
+void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
+                               const uint16_t* indices, int indexCount, BlendFunc blend) {
+  if (lost_ || !v || !indices || vertexCount <= 0 || indexCount <= 0 ||
+      size_t(vertexCount) > kMaxBatchVertices)
+    return;
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] >= vertexCount) return;  // a broken mesh draws nothing
+  unsigned int name = tex ? tex->glName() : white_;
+  if (!name) return;  // an empty picture
+  Target& t = target();
+  if (name == t.colorTex) return;  // a texture never samples itself while drawn into
+  if (!validBlend(blend)) blend = BlendFunc::premultiplied();
+  if (name != batchTex_ || !(blend == batchBlend_) ||
+      verts_.size() + size_t(vertexCount) > kMaxBatchVertices)
+    flush();
+  batchTex_ = name;
+  batchBlend_ = blend;
+  auto base = uint16_t(verts_.size());
+  verts_.insert(verts_.end(), v, v + vertexCount);
+  for (int i = 0; i < indexCount; ++i) indices_.push_back(uint16_t(base + indices[i]));
+}
+
+void GLRenderer::flush() {
+  if (lost_ || indices_.empty()) return;
+  Target& t = target();
+  glUseProgram(program_);
+  float proj[4] = {2.0f / t.projW, 2.0f / t.projH, -1.0f, -1.0f};
+  glUniform4fv(locProj_, 1, proj);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)),
+               indices_.data(), GL_STREAM_DRAW);
+  glEnableVertexAttribArray(kPos);
+  glEnableVertexAttribArray(kUV);
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, batchTex_);
+  glEnable(GL_BLEND);
+  if (!(glBlend_ == batchBlend_)) {
+    glBlendFunc(batchBlend_.src, batchBlend_.dst);
+    glBlend_ = batchBlend_;
+  }
+  glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+  ++drawCalls_;
+  verts_.clear();
+  indices_.clear();
+}
+
+void GLRenderer::drawSolidRect(const Rect& r, Color4F c, BlendFunc blend) {
+  auto byte = [](float f) { return uint8_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
+  float a = std::clamp(c.a, 0.0f, 1.0f);
+  // With a source factor of source alpha the blend applies alpha itself.
+  float k = blend.src == gl::SRC_ALPHA ? 1.0f : a;
+  uint8_t R = byte(c.r * k), G = byte(c.g * k), B = byte(c.b * k), A = byte(a);
+  Vertex q[4] = {{r.minX(), r.minY(), 0.5f, 0.5f, R, G, B, A},
+                 {r.maxX(), r.minY(), 0.5f, 0.5f, R, G, B, A},
+                 {r.minX(), r.maxY(), 0.5f, 0.5f, R, G, B, A},
+                 {r.maxX(), r.maxY(), 0.5f, 0.5f, R, G, B, A}};
+  drawQuad(nullptr, q, blend);
+}
+
+GLRenderer::IRect GLRenderer::toPixels(const Rect& r) const {
+  const Target& t = targets_.back();
+  Rect px;
+  if (t.frameLike) {
+    px = Director::instance().designToFrame(r);
+  } else {
+    float sx = float(t.vpW) / t.projW, sy = float(t.vpH) / t.projH;
+    px = Rect(r.origin.x * sx, r.origin.y * sy, r.size.width * sx, r.size.height * sy);
+  }
+  if (!std::isfinite(px.origin.x) || !std::isfinite(px.origin.y) ||
+      !std::isfinite(px.size.width) || !std::isfinite(px.size.height))
+    return {0, 0, 0, 0};
+  auto clampPx = [](float f) { return int(std::lround(std::clamp(f, -1e6f, 1e6f))); };
+  int x0 = clampPx(px.minX()), y0 = clampPx(px.minY());
+  int x1 = clampPx(px.maxX()), y1 = clampPx(px.maxY());
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void GLRenderer::pushScissor(const Rect& r) {
+  if (lost_) return;
+  flush();
+  Target& t = target();
+  IRect s = toPixels(r);
+  if (!t.scissors.empty()) {
+    const IRect& o = t.scissors.back();
+    int x0 = std::max(s.x, o.x), y0 = std::max(s.y, o.y);
+    int x1 = std::min(s.x + s.w, o.x + o.w), y1 = std::min(s.y + s.h, o.y + o.h);
+    s = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  t.scissors.push_back(s);
+  applyScissor();
+}
+
+void GLRenderer::popScissor() {
+  if (lost_) return;
+  flush();
+  Target& t = target();
+  if (!t.scissors.empty()) t.scissors.pop_back();
+  applyScissor();
+}
+
+void GLRenderer::pushTarget(unsigned int fbo, unsigned int colorTex, int vpW, int vpH,
+                            float projW, float projH, bool frameLike) {
+  if (lost_) return;
+  flush();
+  target();
+  Target t;
+  t.fbo = fbo;
+  t.colorTex = colorTex;
+  t.vpW = std::max(1, vpW);
+  t.vpH = std::max(1, vpH);
+  t.projW = std::max(1e-3f, projW);
+  t.projH = std::max(1e-3f, projH);
+  t.frameLike = frameLike;
+  targets_.push_back(t);
+  applyTarget();
+}
+
+void GLRenderer::popTarget() {
+  if (lost_) return;
+  flush();
+  if (targets_.size() > 1) targets_.pop_back();
+  applyTarget();
+}
+
+GLRenderer::GridBuffer& GLRenderer::gridBuffer(int depth, int w, int h) {
+  if (int(grids_.size()) <= depth) grids_.resize(size_t(depth) + 1);
+  GridBuffer& g = grids_[size_t(depth)];
+  if (g.fbo && g.w == w && g.h == h) return g;
+  if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
+  if (g.tex) g.tex->release();
+  g.tex = RenderBackend::createTargetTexture(w, h);
+  g.tex->retain();
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  RenderBackend::setGLName(g.tex, name);
+  glGenFramebuffers(1, &g.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    log("renderer: the grid frame buffer of %d x %d is incomplete", w, h);
+  g.w = w;
+  g.h = h;
+  rebindTarget();
+  return g;
+}
+
+void GLRenderer::beginGrid(const Node& node, const AffineTransform& world) {
+  if (lost_) return;
+  flush();
+  Target outer = target();
+  GridBuffer& g = gridBuffer(gridDepth_, outer.vpW, outer.vpH);
+  ++gridDepth_;
+  ++gridPasses_;
+  pushTarget(g.fbo, g.tex->glName(), outer.vpW, outer.vpH, outer.projW, outer.projH,
+             outer.frameLike);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLRenderer::endGrid(const Node& node, const AffineTransform& world) {
+  if (lost_ || gridDepth_ <= 0) return;
+  flush();
+  --gridDepth_;
+  Texture* gridTex = grids_[size_t(gridDepth_)].tex;
+  popTarget();
+  const Target& t = target();
+  AffineTransform inv = world.inverse();
+  if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return;  // squashed flat
+  // The grid spans the node's content, or the whole target for a node without size.
+  Vec2 o, ex, ey;
+  Size cs = node.getContentSize();
+  if (cs.width > 0 && cs.height > 0) {
+    ex = Vec2(cs.width, 0);
+    ey = Vec2(0, cs.height);
+  } else {
+    o = inv.apply(Vec2(0, 0));
+    ex = inv.applyVector(Vec2(t.projW, 0));
+    ey = inv.applyVector(Vec2(0, t.projH));
+  }
+  const WavesGrid* w = node.wavesGrid();
+  int gx = std::clamp(w ? w->gridX : 1, 1, 64), gy = std::clamp(w ? w->gridY : 1, 1, 64);
+  std::vector<Vertex> verts;
+  verts.reserve(size_t(gx + 1) * (gy + 1));
+  for (int j = 0; j <= gy; ++j) {
+    for (int i = 0; i <= gx; ++i) {
+      Vec2 p = o + ex * (float(i) / gx) + ey * (float(j) / gy);
+      Vec2 sampled = world.apply(p);
+      Vec2 shown = world.apply(w ? p + w->displace(p) : p);
+      verts.push_back({shown.x, shown.y, sampled.x / t.projW, sampled.y / t.projH, 255, 255,
+                       255, 255});
+    }
+  }
+  std::vector<uint16_t> idx;
+  idx.reserve(size_t(gx) * gy * 6);
+  for (int j = 0; j < gy; ++j) {
+    for (int i = 0; i < gx; ++i) {
+      auto a = uint16_t(j * (gx + 1) + i);
+      auto b = uint16_t(a + 1), c = uint16_t(a + gx + 1), d = uint16_t(c + 1);
+      idx.insert(idx.end(), {a, b, c, c, b, d});
+    }
+  }
+  drawTriangles(gridTex, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
+                BlendFunc::premultiplied());
+}
+
+}  // namespace reef

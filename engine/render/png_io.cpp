@@ -1,0 +1,110 @@
+#include "engine/render/png_io.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace reef {
+namespace {
+
+bool finishDecode(png_image& img, int maxSide, Image& out, std::string& why) {
+  if (PNG_IMAGE_FAILED(img)) {
+    why = img.message[0] ? img.message : "not a PNG picture";
+    png_image_free(&img);
+    return false;
+  }
+  if (img.width == 0 || img.height == 0 || int(img.width) > maxSide ||
+      int(img.height) > maxSide) {
+    why = "size " + std::to_string(img.width) + " x " + std::to_string(img.height) +
+          " is over the limit of " + std::to_string(maxSide);
+    png_image_free(&img);
+    return false;
+  }
+  img.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
+    why = img.message[0] ? img.message : "corrupt picture data";
+    png_image_free(&img);
+    return false;
+  }
+  out.width = int(img.width);
+  out.height = int(img.height);
+  out.rgba = std::move(px);
+  png_image_free(&img);
+  return true;
+}
+
+}  // namespace
+
+bool decodePNGFile(const std::string& path, int maxSide, Image& out, std::string& why) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  png_image_begin_read_from_file(&img, path.c_str());
+  return finishDecode(img, maxSide, out, why);
+}
+
+bool decodePNGMemory(const uint8_t* data, size_t size, int maxSide, Image& out,
+                     std::string& why) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!data || size == 0) {
+    why = "no picture data";
+    return false;
+  }
+  png_image_begin_read_from_memory(&img, data, size);
+  return finishDecode(img, maxSide, out, why);
+}
+
+bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb,
+                     std::string& why) {
+  if (w <= 0 || h <= 0 || !rgb) {
+    why = "empty picture";
+    return false;
+  }
+  std::string tmp = path + ".tmp" + std::to_string(getpid());
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = png_uint_32(w);
+  img.height = png_uint_32(h);
+  img.format = PNG_FORMAT_RGB;
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    why = std::string("cannot create ") + tmp + ": " + std::strerror(errno);
+    return false;
+  }
+  bool ok = png_image_write_to_stdio(&img, f, 0, rgb, 0, nullptr) != 0;
+  if (!ok) why = img.message[0] ? img.message : "write failed";
+  png_image_free(&img);
+  if (std::fflush(f) != 0 || std::ferror(f)) {
+    if (ok) why = std::string("write failed: ") + std::strerror(errno);
+    ok = false;
+  }
+  if (std::fclose(f) != 0 && ok) {
+    why = std::string("write failed: ") + std::strerror(errno);
+    ok = false;
+  }
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+    why = std::string("cannot rename into place: ") + std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
+void premultiplyAlpha(std::vector<uint8_t>& px) {
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    unsigned a = px[i + 3];
+    if (a == 255) continue;
+    px[i] = uint8_t((px[i] * a + 127) / 255);
+    px[i + 1] = uint8_t((px[i + 1] * a + 127) / 255);
+    px[i + 2] = uint8_t((px[i + 2] * a + 127) / 255);
+  }
+}
+
+}  // namespace reef

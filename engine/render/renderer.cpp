@@ -1,0 +1,38 @@
+#include "engine/render/renderer.h"
+
+#include <cmath>
+
+namespace reef {
+namespace {
+Renderer* g_current = nullptr;
+constexpr float kTwoPi = 6.28318530718f;
+// Phase change per design unit across the picture: one wave about every 628 units.
+constexpr float kSpatialPhase = 0.01f;
+}  // namespace
+
+Renderer* Renderer::current() { return g_current; }
+void Renderer::setCurrent(Renderer* r) { g_current = r; }
+
+void Renderer::drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend) {
+  // bottom-left, bottom-right, top-left, top-right: two triangles sharing the diagonal.
+  static const uint16_t kIdx[6] = {0, 1, 2, 2, 1, 3};
+  drawTriangles(tex, quad, 4, kIdx, 6, blend);
+}
+
+// The waves effect moves every grid vertex by a sine wave that travels through the
+// picture: `waves` full periods over one run of the action (time 0..1), so a repeated
+// run joins up seamlessly. Horizontal waves push vertices sideways by an amount that
+// depends on their height (the picture ripples left and right); vertical waves push
+// them up and down by an amount that depends on x.
+//   phase = 2 pi waves time
+//   horizontal: dx = amplitude sin(phase + 0.01 y)
+//   vertical:   dy = amplitude sin(phase + 0.01 x)
+Vec2 WavesGrid::displace(Vec2 p) const {
+  float phase = kTwoPi * float(waves) * time;
+  Vec2 d;
+  if (horizontal) d.x = amplitude * std::sin(phase + p.y * kSpatialPhase);
+  if (vertical) d.y = amplitude * std::sin(phase + p.x * kSpatialPhase);
+  return d;
+}
+
+}  // namespace reef
