@@ -11,7 +11,7 @@ out = sys.argv[1]
 # ---------------------------------------------------------------- textures
 def tex_bubble():
     d = Doc(64, 64)
-    body = d.rad([(0, ("#ffffff", 0.10)), (0.72, ("#e6ffff", 0.30)), (0.93, ("#ffffff", 0.95)), (1, ("#ffffff", 0.0))])
+    body = d.rad([(0, ("#ffffff", 0.10)), (0.72, ("#e6ffff", 0.30)), (0.88, ("#ffffff", 1.0)), (0.92, ("#ffffff", 1.0)), (1, ("#ffffff", 0.0))])
     d.add(circle(32, 32, 31, fill=body),
           ellipse(22, 21, 9, 5, fill="#ffffff", opacity=0.95, transform="rotate(-35 22 21)"),
           circle(43, 44, 3, fill="#ffffff", opacity=0.8))
@@ -36,14 +36,14 @@ def tex_sparkle():
 
 def tex_puff():
     d = Doc(128, 128)
-    soft = d.rad([(0, ("#ffffff", 0.85)), (0.5, ("#ffffff", 0.45)), (1, ("#ffffff", 0))])
+    soft = d.rad([(0, ("#ffffff", 1.0)), (0.08, ("#ffffff", 1.0)), (0.5, ("#ffffff", 0.45)), (1, ("#ffffff", 0))])
     d.add(circle(64, 64, 63, fill=soft))
     d.save(out, "puff_particle")
 
 
 def tex_water():
     d = Doc(32, 32)
-    drop = d.rad([(0, ("#ffffff", 1)), (0.55, ("#ffffff", 0.85)), (1, ("#ffffff", 0))])
+    drop = d.rad([(0, ("#ffffff", 1)), (0.4, ("#ffffff", 1)), (0.7, ("#ffffff", 0.7)), (1, ("#ffffff", 0))])
     d.add(circle(16, 16, 15, fill=drop))
     d.save(out, "water_particle")
 

@@ -236,7 +236,9 @@ def steamer():
 # ------------------------------------------------------------------ paint stamp and make-up brushes
 def brush_100():
     d = Doc(100, 100)
-    stops = [(t, ("#ffffff", round(math.exp(-(t * 1.9) ** 2 * 1.0) * (1 - t ** 6), 3))) for t in [i / 10 for i in range(11)]]
+    # a small solid core, then a smooth bell-shaped fall to nothing at the rim
+    stops = [(0, ("#ffffff", 1.0))] + [(t, ("#ffffff", round(math.exp(-((t - 0.1) / 0.9 * 1.9) ** 2) * (1 - t ** 6), 3)))
+                                        for t in [0.1 + i * 0.1 for i in range(10)]]
     d.add(circle(50, 50, 50, fill=d.rad(stops)))
     d.save(out, "Brush_100")
 
