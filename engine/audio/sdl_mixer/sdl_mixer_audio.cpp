@@ -224,6 +224,9 @@ std::unique_ptr<AudioEngine> createSdlMixerAudio() {
     }
     log("sound: no audio device (%s); mixing into the silent output", why.c_str());
   }
+  // SDL_mixer marks a paused channel with the tick count of the pause, so a pause in the
+  // first millisecond after SDL started (tick 0) would be lost.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   return std::make_unique<SdlMixerAudio>();
 }
 
