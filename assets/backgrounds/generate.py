@@ -18,7 +18,7 @@ def water(d, top, mid, bottom):
     d.add(rect(0, 0, W, H, fill=d.lin([(0, top), (0.55, mid), (1, bottom)])))
 
 
-def rays(d, rnd, n=6, opacity=0.16):
+def rays(d, rnd, n=6, opacity=0.3):
     bl = d.blur(10)
     parts = []
     for i in range(n):
@@ -224,10 +224,11 @@ def spa_extras(d, rnd, layer):
             x0, y0 = cx + math.cos(a0) * r, cy - math.sin(a0) * r
             x1, y1 = cx + math.cos(a1) * r, cy - math.sin(a1) * r
             mx, my = cx + math.cos((a0 + a1) / 2) * (r + 36), cy - math.sin((a0 + a1) / 2) * (r + 36)
-            col = PAL["pearl"] if k % 2 == 0 else "#ffe4ec"
+            col = d.lin(["#fff3f6", "#ffd0dc"] if k % 2 == 0 else ["#ffe9dc", "#ffc2b4"], 0.5, 1, 0.5, 0)
             ribs.append(path(f"M{cx},{cy} L{x0:.0f},{y0:.0f} Q{mx:.0f},{my:.0f} {x1:.0f},{y1:.0f} Z", fill=col,
-                             stroke="#f2b8c8", stroke_width=3, stroke_linejoin="round"))
-        d.add(group(ribs, opacity=0.75))
+                             stroke="#f0a3b8", stroke_width=3, stroke_linejoin="round"))
+        d.add(group(ribs, opacity=0.9))
+        d.add(circle(cx, cy, 60, fill=d.rad(["#ffffff", "#f6e9ff", "#e0cdf7"]), stroke="#d6b9f0", stroke_width=4))
         d.add(rect(0, 600, W, 300, fill=d.lin([("#d9f6f4", 0.0), ("#d9f6f4", 0.5)])))
         # tiles
         tiles = []
@@ -237,10 +238,15 @@ def spa_extras(d, rnd, layer):
                 tiles.append(rect(x + 3, 650 + row * 52, 84, 46, 10, fill="#bff0ee" if (row + col) % 2 else "#d8f7f3",
                                   stroke="#97dcd9", stroke_width=2))
         d.add(group(tiles, opacity=0.75))
-        # hanging pearl strings
-        for x, n in ((70, 7), (140, 5), (628, 5), (698, 7)):
-            d.add(group([circle(x, 120 + i * 28, 9, fill=d.rad([PAL["white"], "#f3e6ff"]), stroke="#d9c7f0",
-                                stroke_width=2) for i in range(n)]))
+        # pearl garlands swinging across the top
+        for x0, x1, sag, y in ((-20, 400, 70, 110), (368, 788, 70, 110), (120, 648, 50, 60)):
+            pts = []
+            for i in range(15):
+                t = i / 14
+                pts.append(((1 - t) * x0 + t * x1, y + sag * 4 * t * (1 - t)))
+            d.add(path("M" + " L".join(f"{px:.0f},{py:.0f}" for px, py in pts), fill="none", stroke="#e6d3f5", stroke_width=2))
+            d.add(group([circle(px, py, 8, fill=d.rad([PAL["white"], "#f3e6ff"]), stroke="#d9c7f0", stroke_width=2)
+                         for px, py in pts]))
         d.add(kelp(d, rnd, 30, 900, 380, PAL["leaf"]), kelp(d, rnd, 740, 900, 360, PAL["leaf"]))
     else:
         # bath-salt jars and candles on the sand
@@ -323,12 +329,13 @@ def splash():
     sand(d, rnd, 880)
     title_extras(d, rnd, "front")
     # a big soft bubble framing the logo
-    d.add(circle(384, 430, 300, fill=d.rad([("#ffffff", 0.05), ("#ffffff", 0.12), ("#ffffff", 0.45)]),
+    d.add(circle(384, 420, 260, fill=d.rad([("#ffffff", 0.05), ("#ffffff", 0.12), ("#ffffff", 0.45)]),
                  stroke="#ffffff", stroke_width=5, stroke_opacity=0.7))
-    d.add(ellipse(260, 260, 70, 30, fill="#ffffff", opacity=0.45, transform="rotate(-40 260 260)"))
+    d.add(ellipse(270, 270, 64, 26, fill="#ffffff", opacity=0.45, transform="rotate(-40 270 270)"))
     d.add(logo(d, 384, 420, 110))
-    d.add(shell(d, 384, 600, 1.5, PAL["pink"]))
-    d.add(text(384, 690, "a Tidepool Studio game", 30, fill="#ffffff", font_weight="700", opacity=0.95))
+    d.add(shell(d, 384, 590, 1.4, PAL["pink"]))
+    d.add(rect(214, 712, 340, 50, 25, fill="#ffffff", opacity=0.85),
+          text(384, 746, "Tidepool Studio", 30, fill=PAL["deep"], font_weight="700"))
     scatter_bubbles(d, rnd, 22, 60, 860)
     d.save(out, "Potrait")
 

@@ -73,16 +73,16 @@ def shower(name, spraying):
     if spraying:
         streams = []
         for k in range(-3, 4):
-            a = math.radians(225 + k * 7)
-            x0, y0 = hx - 6 + k * 3, hy + 14 - k * 3
-            x1, y1 = x0 + math.cos(a) * 70, y0 - math.sin(a) * 70
-            streams.append(path(f"M{x0:.1f},{y0:.1f} L{x1:.1f},{y1:.1f}", stroke=WHITE, stroke_width=5,
-                                stroke_linecap="round", stroke_dasharray="10 9", opacity=0.95))
-            streams.append(path(f"M{x0:.1f},{y0:.1f} L{x1:.1f},{y1:.1f}", stroke=PAL["aqua"], stroke_width=2.5,
-                                stroke_linecap="round", stroke_dasharray="10 9"))
+            a = math.radians(225 + k * 8)
+            x0, y0 = hx - 14 + k * 7, hy + 14 + k * 7
+            for j in range(4):
+                r0 = 14 + j * 16 + (k % 2) * 7
+                px, py = x0 + math.cos(a) * r0, y0 - math.sin(a) * r0
+                if 4 < px < d.w - 4 and 4 < py < d.h - 4:
+                    streams.append(ellipse(px, py, 6, 3.5, fill=WHITE, stroke=PAL["turquoise"], stroke_width=2,
+                                           transform=f"rotate({-math.degrees(a):.0f} {px:.1f} {py:.1f})"))
         d.add(group(streams))
-        d.add(circle(14, d.h - 30, 6, fill=WHITE, stroke=PAL["aqua"], stroke_width=2),
-              circle(36, d.h - 12, 4, fill=WHITE, stroke=PAL["aqua"], stroke_width=2))
+
     d.save(out, name)
 
 
@@ -147,13 +147,13 @@ def tweezers(name, closed):
     ang = math.degrees(math.atan2(ty - by, tx - bx))
     L = math.hypot(tx - bx, ty - by)
     col = "#c9d6e6"
-    spread = 4 if closed else 16
+    spread = 5 if closed else 18
     arms = []
     for s in (-1, 1):
-        arms.append(path(f"M0,{s * 4} Q{L * 0.55:.1f},{s * (spread + 10)} {L - 4:.1f},{s * (spread * 0.25 + 1.5)} "
+        arms.append(path(f"M0,{s * 8} Q{L * 0.55:.1f},{s * (spread + 16)} {L - 4:.1f},{s * (spread * 0.25 + 3)} "
                          f"L{L:.1f},{s * 1.5 if closed else s * spread * 0.3} Q{L * 0.55:.1f},{s * (spread + 2)} 0,{s * 1} Z",
-                         fill=d.lin([WHITE, col, "#9fb0c8"]), stroke="#6f7f9c", stroke_width=2.5, stroke_linejoin="round"))
-    arms.append(rect(-8, -9, 30, 18, 9, fill=d.lin([PAL["pink"], PAL["rose"]]), **soft(PAL["rose"], 2.5)))
+                         fill=d.lin([WHITE, col, "#9fb0c8"]), stroke="#6f7f9c", stroke_width=3, stroke_linejoin="round"))
+    arms.append(rect(-10, -12, 34, 24, 12, fill=d.lin([PAL["pink"], PAL["rose"]]), **soft(PAL["rose"], 2.5)))
     arms.append(rect(L * 0.35, -spread - 8, 26, 5, 2.5, fill=PAL["pink"], opacity=0.9))
     arms.append(rect(L * 0.35, spread + 3, 26, 5, 2.5, fill=PAL["pink"], opacity=0.9))
     d.add(group(arms, transform=f"translate({bx:.1f},{by:.1f}) rotate({ang:.1f})"))
@@ -169,11 +169,11 @@ def pimple_remover():
     ang = math.degrees(math.atan2(ty - by, tx - bx))
     L = math.hypot(tx - bx, ty - by)
     col = PAL["lavender"]
-    g = [rect(0, -10, L * 0.62, 20, 10, fill=d.lin([light(col, 0.4), col]), **soft(col)),
-         *[rect(14 + k * 16, -10, 6, 20, 3, fill=WHITE, opacity=0.35) for k in range(4)],
-         rect(L * 0.6, -4, L * 0.3, 8, 4, fill=d.lin([WHITE, "#b7c4d8"]), stroke="#7d8ba6", stroke_width=2),
-         circle(L - 6, 0, 9, fill="none", stroke="#7d8ba6", stroke_width=5),
-         circle(L - 6, 0, 9, fill="none", stroke=WHITE, stroke_width=2),
+    g = [rect(0, -14, L * 0.62, 28, 14, fill=d.lin([light(col, 0.4), col]), **soft(col)),
+         *[rect(16 + k * 18, -14, 7, 28, 3.5, fill=WHITE, opacity=0.35) for k in range(4)],
+         rect(L * 0.6, -5, L * 0.3, 10, 5, fill=d.lin([WHITE, "#b7c4d8"]), stroke="#7d8ba6", stroke_width=2),
+         circle(L - 8, 0, 11, fill="none", stroke="#7d8ba6", stroke_width=6),
+         circle(L - 8, 0, 11, fill="none", stroke=WHITE, stroke_width=2.5),
          path(star_path(8, 0, 12, 5, 5, round_=0.2), fill=PAL["sun"], stroke=WHITE, stroke_width=2)]
     d.add(group(g, transform=f"translate({bx:.1f},{by:.1f}) rotate({ang:.1f})"))
     d.save(out, "pimple_remover")
@@ -261,15 +261,15 @@ def eyeshadow_brush():
 def blusher_brush():
     d = Doc(140, 140)
     tx, ty = at(d, -20, 25)
-    ex, ey = at(d, 58, -58)
+    ex, ey = at(d, 50, -50)
     ang = math.degrees(math.atan2(ey - ty, ex - tx))
-    L = math.hypot(ex - tx, ey - ty)
+    L = math.hypot(ex - tx, ey - ty) - 8
     col = PAL["coral"]
     g = [rect(34, -8, L - 28, 16, 8, fill=d.lin([light(col, 0.4), col]), **soft(col)),
          rect(18, -12, 20, 24, 4, fill=d.lin(["#fff3c9", "#e0b24a"]), **soft("#e0b24a", 2.5)),
          path("M20,-14 Q-4,-34 -34,-18 Q-46,0 -34,18 Q-4,34 20,14 Z", fill=d.rad(["#ffe9ef", "#ffb8cc", "#ff9ab6"]), **soft("#f07aa0")),
          path("M-28,-6 Q-10,-14 12,-8", fill="none", stroke=WHITE, stroke_width=4, opacity=0.6, stroke_linecap="round")]
-    d.add(group(g, transform=f"translate({tx + 12:.1f},{ty + 12:.1f}) rotate({ang:.1f})"))
+    d.add(group(g, transform=f"translate({tx + 6:.1f},{ty + 6:.1f}) rotate({ang:.1f})"))
     d.save(out, "blusher_brush")
 
 
