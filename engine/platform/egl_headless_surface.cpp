@@ -15,7 +15,11 @@ namespace {
 
 class HeadlessSurface : public Surface {
  public:
-  ~HeadlessSurface() override { destroyContext(); if (display_) eglTerminate(display_); }
+  // Every surface shares the one surfaceless display; the last one closes it.
+  ~HeadlessSurface() override {
+    destroyContext();
+    if (display_ != EGL_NO_DISPLAY && --openDisplays_ == 0) eglTerminate(display_);
+  }
 
   bool open(int w, int h) {
     w_ = w;
@@ -33,6 +37,7 @@ class HeadlessSurface : public Surface {
       display_ = EGL_NO_DISPLAY;
       return false;
     }
+    ++openDisplays_;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
     // An opaque frame like the window's: 8 bits of red, green and blue, no alpha.
     const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
@@ -95,6 +100,7 @@ class HeadlessSurface : public Surface {
     context_ = EGL_NO_CONTEXT;
   }
 
+  static inline int openDisplays_ = 0;
   int w_ = 0, h_ = 0;
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLConfig config_ = nullptr;

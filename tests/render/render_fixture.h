@@ -50,6 +50,7 @@ class RenderTest : public ::testing::Test {
   // A headless frame of w x h pixels showing a design window of dw x dh units.
   reef::GLRenderer* open(int w, int h, float dw = 0, float dh = 0) {
     reef::shutdownRenderer();
+    surface_.reset();
     surface_ = reef::createHeadlessSurface(w, h);
     if (!surface_ || !surface_->makeCurrent() || !reef::initRendererForCurrentContext())
       return nullptr;
