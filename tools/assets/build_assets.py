@@ -28,9 +28,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import struct
 import time
+import zlib
 
-DRIVER_VERSION = "1"
+DRIVER_VERSION = "3"
 RENDERED = (".svg",)
 COPIED = (".png", ".plist", ".mp3")
 # Helper modules in tools/assets/ that generators may import; a change in one
@@ -87,6 +89,62 @@ def write_atomic_copy(src, dst):
     os.replace(tmp, dst)
 
 
+def _chunk(ctype, body):
+    return struct.pack(">I", len(body)) + ctype + body + struct.pack(">I", zlib.crc32(ctype + body))
+
+
+def ensure_rgba(path):
+    """rsvg-convert writes plain RGB for pictures without transparent pixels;
+    the game's pictures are all RGBA, so such a file gets an opaque alpha channel."""
+    with open(path, "rb") as f:
+        data = f.read()
+    w, h, depth, ctype = struct.unpack(">IIBB", data[16:26])
+    if ctype != 2 or depth != 8:
+        return
+    pos, idat, other = 8, [], []
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IDAT":
+            idat.append(body)
+        elif kind not in (b"IHDR", b"IEND"):
+            other.append((kind, body))
+        pos += 12 + length
+    raw = zlib.decompress(b"".join(idat))
+    stride = w * 3
+    prev = bytearray(stride)
+    rows = []
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if f == 1:
+            for i in range(3, stride):
+                line[i] = (line[i] + line[i - 3]) & 255
+        elif f == 2:
+            line = bytearray((a + b) & 255 for a, b in zip(line, prev))
+        elif f == 3:
+            for i in range(stride):
+                line[i] = (line[i] + (((line[i - 3] if i >= 3 else 0) + prev[i]) >> 1)) & 255
+        elif f == 4:
+            for i in range(stride):
+                a = line[i - 3] if i >= 3 else 0
+                b = prev[i]
+                c = prev[i - 3] if i >= 3 else 0
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
+        rgba = bytearray(w * 4)
+        rgba[0::4], rgba[1::4], rgba[2::4] = line[0::3], line[1::3], line[2::3]
+        rgba[3::4] = b"\xff" * w
+        rows.append(b"\x00" + bytes(rgba))
+        prev = line
+    ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
+    out = b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr)
+    out += b"".join(_chunk(k, b) for k, b in other if k != b"PLTE")
+    out += _chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + _chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 def render(src, dst):
     tmp = dst + ".part.png"
     proc = subprocess.run(["rsvg-convert", "--format=png", "-o", tmp, src],
@@ -95,6 +153,7 @@ def render(src, dst):
         if os.path.exists(tmp):
             os.remove(tmp)
         raise RuntimeError(f"rsvg-convert failed for {src}: {proc.stderr.strip()}")
+    ensure_rgba(tmp)
     os.replace(tmp, dst)
 
 
@@ -191,7 +250,7 @@ def main():
                 continue
             owner[name] = group
             with open(path, "rb") as f:
-                h = sha(f.read() + kind.encode())
+                h = sha(f.read() + kind.encode() + DRIVER_VERSION.encode())
             outputs[name] = h
             if old_outputs.get(name) != h or not os.path.exists(os.path.join(out, name)):
                 jobs.append((group, name, path, kind, h))
@@ -237,6 +296,21 @@ def main():
         save_state(state_file, new_state)
         shutil.rmtree(work, ignore_errors=True)
         log(f"[assets] {group}: {len(new_state['outputs'])} files")
+
+    if not args.group:
+        # A group whose folder is gone takes its outputs with it.
+        for state_name in sorted(os.listdir(stamps)):
+            if not (state_name.startswith("group-") and state_name.endswith(".json")):
+                continue
+            group = state_name[len("group-"):-len(".json")]
+            if group in groups:
+                continue
+            for n in load_state(os.path.join(stamps, state_name)).get("outputs", {}):
+                stale = os.path.join(out, n)
+                if n not in owner and os.path.exists(stale):
+                    os.remove(stale)
+            os.remove(os.path.join(stamps, state_name))
+            log(f"[assets] {group}: removed (its source folder is gone)")
 
     log(f"[assets] {len(owner)} files in {out} ({time.time() - t0:.1f} s)")
     return 1 if failed else 0
