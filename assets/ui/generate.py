@@ -30,20 +30,20 @@ def logo_doc(w, h, size):
                f"L{w - 30:.0f},{h * 0.86:.0f} Q{w * 0.75:.0f},{h * 0.96:.0f} {cx:.0f},{h * 0.86:.0f} T30,{h * 0.88:.0f} Z",
                fill=d.lin([PAL["aqua"], PAL["turquoise"]]), stroke=WHITE, stroke_width=6, stroke_linejoin="round",
                opacity=0.95))
-    for word, y, s in (("Tidepool", h * 0.42, 1.0), ("Salon", h * 0.84, 0.82)):
-        c = dict(font_family="Quicksand", font_weight="700", letter_spacing=2)
+    for word, y, s in (("Tidepool", h * 0.40, 1.0), ("Salon", h * 0.84, 0.9)):
+        c = dict(font_family="Quicksand", font_weight="700", letter_spacing=1)
         d.add(text(cx + 3, y + 6, word, size * s, fill="#1b5f8a", opacity=0.35, **c),
               text(cx, y, word, size * s, fill="none", stroke=WHITE, stroke_width=size * 0.17, stroke_linejoin="round", **c),
               text(cx, y, word, size * s, fill=fill, stroke=dark(PAL["rose"], 0.35), stroke_width=size * 0.03, **c),
               text(cx - 2, y - size * 0.05, word, size * s, fill=WHITE, opacity=0.18, **c))
     # starfish and bubbles around the letters
-    d.add(path(star_path(w - 58, 52, 34, 15, 5, -70, round_=0.3), fill=d.lin([PAL["sun"], PAL["coral"]]),
+    d.add(path(star_path(w - 34, 34, 26, 12, 5, -70, round_=0.3), fill=d.lin([PAL["sun"], PAL["coral"]]),
                stroke=dark(PAL["coral"], 0.3), stroke_width=3, stroke_linejoin="round"))
-    d.add(bubble(d, 40, 50, 18), bubble(d, 70, 22, 10), bubble(d, w - 30, h * 0.5, 12))
+    d.add(bubble(d, 26, 22, 14), bubble(d, 52, 10, 7), bubble(d, w - 24, h * 0.5, 11))
     return d
 
 
-save(logo_doc(520, 300, 118), "title")
+save(logo_doc(520, 300, 100), "title")
 
 
 # ------------------------------------------------------------------ round buttons
