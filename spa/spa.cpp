@@ -1,0 +1,385 @@
+// The spa screen: construction and layout, the five tool pages, the face snapshot, the
+// cucumber return and the Back key.
+#include "spa/spa.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/backdrop.h"
+#include "app/game_state.h"
+#include "app/layout.h"
+#include "app/screen_map.h"
+#include "engine/actions/action.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/base/random.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "settings/SettingPannel.h"
+
+using namespace reef;
+
+namespace {
+
+constexpr Vec2 kHairs[10] = {
+    {242.28f, 696.79f}, {225.31f, 682.74f}, {220.34f, 704.57f}, {197.43f, 685.76f},
+    {197.43f, 699.60f}, {364.06f, 699.60f}, {392.05f, 681.66f}, {407.07f, 712.56f},
+    {428.04f, 685.76f}, {445.97f, 705.65f}};
+
+// Tools in panel order, with their pictures and resting places.
+struct ToolSpec {
+  const char* picture;
+  Vec2 rest;
+};
+constexpr ToolSpec kTools[14] = {
+    {"soap_tray.png", {130.54f, 167.50f}},      {"soap.png", {117.46f, 191.49f}},
+    {"shower_1.png", {390.97f, 166.63f}},       {"towel.png", {633.57f, 169.66f}},
+    {"mask_p_1.png", {106.55f, 158.64f}},       {"spa_brush_1.png", {139.51f, 195.59f}},
+    {"mask_p_2.png", {106.55f, 158.64f}},       {"spa_brush_2.png", {139.51f, 195.59f}},
+    {"puker_1.png", {235.25f, 196.46f}},        {"pimple_remover.png", {496.87f, 195.59f}},
+    {"cuke_tray.png", {181, 168}},              {"cucumber_2.png", {131, 168}},
+    {"cucumber_2.png", {231, 168}},             {"steamer.png", {413, 215}}};
+
+constexpr Vec2 kPimples[10] = {
+    {215.37f, 489.96f}, {378.11f, 531.88f}, {469.86f, 540.96f}, {406.96f, 478.07f},
+    {354.12f, 406.10f}, {310.25f, 693.76f}, {256.32f, 745.63f}, {239.36f, 540.96f},
+    {390.11f, 775.46f}, {499.90f, 548.96f}};
+
+constexpr Vec2 kDrops[10] = {
+    {299.22f, 775.46f}, {354.12f, 731.58f}, {288.20f, 647.73f}, {198.40f, 545.93f},
+    {256.32f, 550.90f}, {373.03f, 500.98f}, {445.97f, 553.93f}, {496.87f, 599.75f},
+    {413.99f, 502.92f}, {226.39f, 726.61f}};
+
+constexpr Vec2 kDots[30] = {
+    {481.85f, 695.71f}, {469.96f, 742.61f}, {433.98f, 775.46f}, {378.11f, 797.50f},
+    {320.19f, 796.42f}, {251.35f, 784.53f}, {212.34f, 748.66f}, {258.27f, 700.68f},
+    {288.20f, 664.80f}, {306.25f, 609.90f}, {295.23f, 550.04f}, {343.10f, 704.57f},
+    {409.02f, 726.61f}, {204.35f, 568.84f}, {201.43f, 513.08f}, {249.30f, 442.19f},
+    {290.26f, 389.24f}, {380.06f, 414.10f}, {439.92f, 453.00f}, {486.82f, 492.98f},
+    {514.81f, 556.95f}, {519.78f, 634.76f}, {462.94f, 568.84f}, {399.07f, 489.09f},
+    {376.06f, 539.88f}, {303.22f, 745.63f}, {246.27f, 547.88f}, {341.15f, 497.95f},
+    {243.36f, 502.06f}, {309.17f, 384.27f}};
+
+Vec2 at(Vec2 design) { return layout::designPoint(design.x, design.y); }
+
+}  // namespace
+
+Scene* spa::scene() {
+  Scene* s = Scene::create();
+  if (spa* layer = spa::create()) s->addChild(layer);
+  return s;
+}
+
+spa* spa::create() { return createNode<spa>(); }
+
+spa::~spa() = default;
+
+bool spa::init() {
+  if (!Layer::init()) return false;
+  currentPage = 1;
+  setKeypadEnabled(true);
+  setTouchEnabled(true);
+
+  winSize = Director::instance().getWinSize();
+  winScaleX = layout::winScaleX(winSize);
+  winScaleY = layout::winScaleY(winSize);
+  const float sx = winScaleX, sy = winScaleY;
+
+  background = backdrop::addBackground(this, "spa_background.png", sx, sy);
+  backdrop::addBubbles(this);
+  backdrop::addFishSchool(this, 0, fish, sx, sy);
+
+  settingPanel = SettingPannel::create();
+  if (settingPanel) addChild(settingPanel, 200);
+
+  character = Sprite::create("spa_character.png");
+  character->setPosition(layout::designPoint(366.12f, 484.12f));
+  layout::setScaleS(character, 1, sx, sy);
+  addChild(character, 0);
+
+  for (int i = 0; i < 10; ++i) {
+    browHairs[i] = Sprite::create("cut_" + std::to_string(i + 1) + ".png");
+    layout::setScaleS(browHairs[i], 1, sx, sy);
+    addChild(browHairs[i], 0);
+  }
+  for (int i = 0; i < 10; ++i) browHairs[i]->setPosition(at(kHairs[i]));
+
+  toolLayer = Layer::create();
+  addChild(toolLayer, 100);
+  toolLayer->setPosition(0, -150);
+
+  toolPanel = Sprite::create("tool_panel.png");
+  toolPanel->setPosition(layout::designPoint(383.08f, 18.79f));
+  layout::setScaleS(toolPanel, 1, sx, sy);
+  toolLayer->addChild(toolPanel, 10);
+
+  nextArrow = Sprite::create("next.png");
+  nextArrow->setPosition(layout::designPoint(712, 350));
+  nextArrow->setAnchorPoint(Vec2(0.7f, 0.5f));
+  layout::setScaleS(nextArrow, 1, sx, sy);
+  toolLayer->addChild(nextArrow, 10);
+  prevArrow = Sprite::create("prev.png");
+  prevArrow->setPosition(layout::designPoint(58, 350));
+  prevArrow->setAnchorPoint(Vec2(0.28f, 0.5f));
+  layout::setScaleS(prevArrow, 1, sx, sy);
+  toolLayer->addChild(prevArrow, 10);
+
+  Sprite** toolSlots[14] = {&soapTray,   &soap,       &shower,        &towel,
+                            &maskPot1,   &maskBrush1, &maskPot2,      &maskBrush2,
+                            &tweezers,   &pimpleRemover, &cucumberTray, &cucumber1,
+                            &cucumber2,  &steamer};
+  for (int i = 0; i < 14; ++i) {
+    Sprite* tool = Sprite::create(kTools[i].picture);
+    tool->setPosition(at(kTools[i].rest));
+    bool slice = (i == 11 || i == 12);
+    layout::setScaleS(tool, slice ? 0.6f : 1.0f, sx, sy);
+    toolLayer->addChild(tool, 10);
+    *toolSlots[i] = tool;
+  }
+
+  steam = ParticleSystem::create("smoke1.plist");
+  steam->setPosition(layout::designPoint(450, 216));
+  layout::setUniformScale(steam, 0.4f, sx, sy);
+  steam->setVisible(false);
+  toolLayer->addChild(steam, 5);
+
+  Sprite** dirtSlots[3] = {&dirt1, &dirt2, &dirt3};
+  for (int i = 0; i < 3; ++i) {
+    Sprite* d = Sprite::create("dirty_" + std::to_string(i + 1) + ".png");
+    d->setPosition(layout::designPoint(360.06f, 592.83f));
+    layout::setScaleS(d, 1, sx, sy);
+    addChild(d, 10);
+    *dirtSlots[i] = d;
+  }
+
+  for (int i = 0; i < 10; ++i) {
+    pimples[i] = Sprite::create("spasection_pimple.png");
+    layout::setScaleS(pimples[i], 1, sx, sy);
+    addChild(pimples[i], 10);
+  }
+  for (int i = 0; i < 10; ++i) pimples[i]->setPosition(at(kPimples[i]));
+
+  struct Overlay {
+    Sprite** slot;
+    const char* picture;
+    Vec2 pos;
+  };
+  const Overlay overlays[3] = {{&soapFoam, "soap_mask.png", {362.06f, 591.83f}},
+                               {&faceMask1, "mask_1.png", {362.12f, 588.94f}},
+                               {&faceMask2, "mask_2.png", {362.12f, 588.94f}}};
+  for (const Overlay& o : overlays) {
+    Sprite* s = Sprite::create(o.picture);
+    s->setPosition(at(o.pos));
+    layout::setScaleS(s, 1, sx, sy);
+    s->setVisible(false);
+    addChild(s, 0);
+    *o.slot = s;
+  }
+
+  for (int i = 0; i < 10; ++i) {
+    drops[i] = Sprite::create("drop.png");
+    layout::setUniformScale(drops[i], 1, sx, sy);
+    addChild(drops[i], 2);
+  }
+  for (int i = 0; i < 10; ++i) drops[i]->setPosition(at(kDrops[i]));
+  for (int i = 0; i < 10; ++i) {
+    uint32_t r = randomU32();
+    Vec2 p = drops[i]->getPosition();
+    float fall = static_cast<float>((r % 20) / 2) * 0.2f;
+    drops[i]->runAction(RepeatForever::create(Sequence::create(
+        {MoveTo::create(fall, Vec2(p.x, p.y - 10)), ScaleTo::create(0.3f, 0),
+         MoveTo::create(0.01f, Vec2(p.x, p.y + 10)), ScaleTo::create(0.3f, 1)})));
+  }
+
+  headTowel = Sprite::create("spa_head_towel_.png");
+  headTowel->setPosition(layout::designPoint(404.05f, 774.59f));
+  layout::setScaleS(headTowel, 1, sx, sy);
+  addChild(headTowel, 10);
+
+  brush = Sprite::create("Brush_100.png");
+  layout::setUniformScale(brush, 1, sx, sy);
+  brush->setPosition(layout::designPoint(-100, -100));
+  addChild(brush, -1000);
+
+  paintTexture = RenderTexture::create(static_cast<int>(winSize.width),
+                                       static_cast<int>(winSize.height), PixelFormat::RGBA8888);
+  paintTexture->setPosition(winSize.width / 2, winSize.height / 2);
+  addChild(paintTexture, 0);
+
+  brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
+
+  showerSpray = ParticleSystem::create("water_shower1.plist");
+  showerSpray->setPosition(100, 100);
+  layout::setScaleS(showerSpray, 1.5f, sx, sy);
+  showerSpray->setVisible(false);
+  addChild(showerSpray, 20);
+
+  wipeProbe = Sprite::create("Brush_100.png");
+  layout::setUniformScale(wipeProbe, 1, sx, sy);
+  wipeProbe->setPosition(layout::designPoint(600, -550));
+  addChild(wipeProbe, -200);
+
+  for (int i = 0; i < 30; ++i) {
+    checkDots[i] = Sprite::create("spasection_pimple.png");
+    layout::setScaleS(checkDots[i], 1, sx, sy);
+    checkDots[i]->setColor(Color3B::black());
+    checkDots[i]->setVisible(false);
+    addChild(checkDots[i], 100);
+  }
+  for (int i = 0; i < 30; ++i) checkDots[i]->setPosition(at(kDots[i]));
+
+  resetLookIndices();
+  prevArrow->setOpacity(150);
+  next_item();
+
+  setScaleY(0.75f);
+  background->setScaleY(1.35f);
+  return true;
+}
+
+// --- tool pages ------------------------------------------------------------------
+
+std::vector<Sprite*> spa::allTools() const {
+  return {soapTray,      soap,         shower,    towel,     maskPot1,
+          maskBrush1,    maskPot2,     maskBrush2, tweezers, pimpleRemover,
+          cucumberTray,  cucumber1,    cucumber2, steamer};
+}
+
+std::vector<Sprite*> spa::pageTools(int page) const {
+  switch (page) {
+    case 1: return {soapTray, soap, shower, towel};
+    case 2: return {maskPot1, maskBrush1, shower, towel};
+    case 3: return {maskPot2, maskBrush2, shower, towel};
+    case 4: return {tweezers, pimpleRemover};
+    case 5: return {cucumberTray, cucumber1, cucumber2, steamer, towel};
+    default: return {};
+  }
+}
+
+Vec2 spa::restDesignPoint(int index) { return kTools[index].rest; }
+
+int spa::toolIndex(const Sprite* tool) const {
+  std::vector<Sprite*> tools = allTools();
+  for (int i = 0; i < static_cast<int>(tools.size()); ++i)
+    if (tools[i] == tool) return i;
+  return -1;
+}
+
+void spa::tapNextArrow() {
+  // Another finger may still hold a tool; its lift would arrive while touch input is
+  // off, so let the tool go now.
+  if (activeTool != 0) endStroke();
+  nextArrow->runAction(Sequence::create({ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1),
+                                         ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1)}));
+  setTouchEnabled(false);
+  prevArrow->setOpacity(255);
+  audio().playEffect("Tap_Sound.mp3");
+  if (currentPage == 4) nextArrow->setOpacity(150);
+  for (Sprite* tool : pageTools(currentPage)) {
+    Vec2 to(POSX() * -200, tool->getPositionY());
+    tool->runAction(Sequence::create({DelayTime::create(0.1f), MoveTo::create(0.2f, to)}));
+  }
+  currentPage = std::min(currentPage + 1, 5);
+  scheduleOnce(&spa::next_item, 0.3f);
+}
+
+void spa::tapPrevArrow() {
+  // Another finger may still hold a tool; its lift would arrive while touch input is
+  // off, so let the tool go now.
+  if (activeTool != 0) endStroke();
+  prevArrow->runAction(Sequence::create({ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1),
+                                         ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1)}));
+  audio().playEffect("Tap_Sound.mp3");
+  setTouchEnabled(false);
+  nextArrow->setOpacity(255);
+  if (currentPage == 2) prevArrow->setOpacity(150);
+  for (Sprite* tool : pageTools(currentPage)) {
+    Vec2 to(POSX() * 1200, tool->getPositionY());
+    tool->runAction(Sequence::create({DelayTime::create(0.1f), MoveTo::create(0.2f, to)}));
+  }
+  currentPage = std::max(currentPage - 1, 1);
+  scheduleOnce(&spa::prev_item, 0.3f);
+}
+
+void spa::showPage(float parkX) {
+  Reset();
+  scheduleOnce(&spa::touch_on_off, 0.2f);
+  std::vector<Sprite*> tools = allTools();
+  for (int i = 0; i < static_cast<int>(tools.size()); ++i)
+    tools[i]->setPosition(POSX() * parkX, POSY() * restDesignPoint(i).y);
+  if (currentPage >= 1 && currentPage <= 3) maskStage = currentPage;
+  // The tweezers' voice line waits for the first visit of their page.
+  if (currentPage == 4 && browVoiceState == 0) browVoiceState = 1;
+  for (Sprite* tool : pageTools(currentPage)) {
+    Vec2 rest = at(restDesignPoint(toolIndex(tool)));
+    tool->runAction(Sequence::create({DelayTime::create(0), MoveTo::create(0.2f, rest)}));
+  }
+}
+
+void spa::next_item() { showPage(1100); }
+
+void spa::prev_item() { showPage(-200); }
+
+void spa::Reset() {
+  for (Sprite* d : drops) d->setOpacity(0);
+  soapFoam->setVisible(false);
+  faceMask1->setVisible(false);
+  faceMask2->setVisible(false);
+  cucumber1->initWithFile("cucumber_2.png");
+  cucumber2->initWithFile("cucumber_2.png");
+  cucumber1->setScale(0.6f, 0.6f);
+  cucumber2->setScale(0.6f, 0.6f);
+  maskStage = 0;
+  cucumber1->setTag(0);
+  cucumber2->setTag(0);
+  paintTexture->clear(0, 0, 0, 0);
+  paintTexture->setZOrder(-1);
+  soapFoam->setTag(0);
+  layout::setUniformScale(brush, 1, winScaleX, winScaleY);
+  coverCount = 0;
+  soap->setTag(0);
+}
+
+// --- snapshot, cucumber return, touch switch, Back ----------------------------------
+
+void spa::photo_init() {
+  coverCount = 0;
+  paintTexture->setZOrder(1);
+  paintTexture->begin();
+  character->visit();
+  for (Sprite* hair : browHairs) hair->visit();
+  headTowel->visit();
+  paintTexture->end();
+
+  Sprite* overlay = nullptr;
+  if (activeTool == 1) overlay = soapFoam;
+  else if (activeTool == 4) overlay = faceMask1;
+  else if (activeTool == 5) overlay = faceMask2;
+  if (!overlay) return;
+  overlay->setVisible(true);
+  overlay->setBlendFunc({gl::ONE_MINUS_DST_ALPHA, gl::ONE});
+}
+
+Sprite* spa::useCumcumbar() {
+  cucumber1->setTag(0);
+  cucumber1->setPosition(layout::designPoint(131, 178));
+  cucumber1->initWithFile("cucumber_2.png");
+  cucumber1->runAction(ScaleTo::create(0.3f, layout::meanFactor() * 0.6f));
+  return cucumber1;
+}
+
+Sprite* spa::useCumcumbar2() {
+  cucumber2->setTag(0);
+  cucumber2->setPosition(layout::designPoint(231, 178));
+  cucumber2->initWithFile("cucumber_2.png");
+  cucumber2->runAction(ScaleTo::create(0.3f, layout::meanFactor() * 0.6f));
+  return cucumber2;
+}
+
+void spa::touch_on_off() { setTouchEnabled(true); }
+
+void spa::keyBackClicked() {
+  audio().playEffect("Tap_Sound.mp3", false);
+  setKeypadEnabled(false);
+  if (Scene* next = makeScene(ScreenId::ActivitySelection)) Director::instance().replaceScene(next);
+}

@@ -1,0 +1,156 @@
+// The spa activity: the heroine's face under the treatment, and a tool panel in five
+// pages (soap, shower and towel; two face masks; tweezers and pimple remover; steamer and
+// cucumber slices). The tools are dragged straight from the panel onto the face.
+//
+// Painting (soap, masks, shower) works by erasing: a copy of the face is baked into the
+// window-sized paint texture, the brush stamps holes into it, and the tool's overlay is
+// drawn into exactly those holes.
+//
+// Files: spa.cpp (scene, layout, pages, snapshot, Back key), spa_touch.cpp (touch
+// dispatch, pick-up and release), spa_paint.cpp (soap, shower, masks), spa_spots.cpp
+// (tweezers, pimple remover), spa_wipe.cpp (towel, steamer), spa_cucumber.cpp (slices).
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/particle_system.h"
+#include "engine/scene/render_texture.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+
+class SettingPannel;
+
+class spa : public reef::Layer {
+ public:
+  static reef::Scene* scene();
+  static spa* create();
+
+  ~spa() override;
+  bool init() override;
+  void touchesBegan(const reef::TouchSet& touches) override;
+  void touchesMoved(const reef::TouchSet& touches) override;
+  void touchesEnded(const reef::TouchSet& touches) override;
+  void keyBackClicked() override;
+
+  // Tool pages.
+  void next_item();
+  void prev_item();
+  void Reset();
+  // Bakes the face into the paint texture and shows the active tool's overlay.
+  void photo_init();
+  // Put a knocked-off cucumber slice back on its tray.
+  reef::Sprite* useCumcumbar();
+  reef::Sprite* useCumcumbar2();
+  // Touch input back on after a page change.
+  void touch_on_off();
+
+  reef::Size winSize;
+  reef::Vec2 touchLocation;
+  reef::Vec2 strokePoint;
+  reef::Vec2 lastStrokePoint;
+  reef::Vec2 lastStampPoint;
+  float winScaleX = 0;
+  float winScaleY = 0;
+  unsigned int loopSoundId = 0;
+  int currentPage = 0;
+  int activeTool = 0;
+  int coverCount = 0;
+  int soundPlaying = 0;
+  int browVoiceState = 0;
+  int pimpleVoiceCount = 0;
+  int pluckCount = 0;
+  int burstCount = 0;
+  int cucumber2Eye = 0;
+  int cucumber1Eye = 0;
+  int dirt2State = 0;
+  int dirt1State = 0;
+  int dirt3State = 0;
+  int maskStage = 0;
+  reef::Sprite* background = nullptr;
+  reef::Sprite* character = nullptr;
+  reef::Sprite* fish[5] = {};
+  reef::Sprite* browHairs[10] = {};
+  reef::Sprite* toolPanel = nullptr;
+  reef::Sprite* headTowel = nullptr;
+  reef::Sprite* checkDots[30] = {};
+  reef::Sprite* soapTray = nullptr;
+  reef::Sprite* soap = nullptr;
+  reef::Sprite* shower = nullptr;
+  reef::Sprite* towel = nullptr;
+  reef::Sprite* wipeProbe = nullptr;
+  reef::Sprite* drops[10] = {};
+  reef::Sprite* maskBrush1 = nullptr;
+  reef::Sprite* faceMask1 = nullptr;
+  reef::Sprite* maskPot1 = nullptr;
+  reef::Sprite* maskPot2 = nullptr;
+  reef::Sprite* maskBrush2 = nullptr;
+  reef::Sprite* faceMask2 = nullptr;
+  reef::Sprite* soapFoam = nullptr;
+  reef::Sprite* dirt1 = nullptr;
+  reef::Sprite* dirt2 = nullptr;
+  reef::Sprite* dirt3 = nullptr;
+  reef::Sprite* tweezers = nullptr;
+  reef::Sprite* steamer = nullptr;
+  reef::Sprite* pimpleRemover = nullptr;
+  reef::Sprite* cucumberTray = nullptr;
+  reef::Sprite* cucumber1 = nullptr;
+  reef::Sprite* cucumber2 = nullptr;
+  reef::Sprite* pimples[10] = {};
+  reef::Sprite* brush = nullptr;
+  reef::Sprite* nextArrow = nullptr;
+  reef::Sprite* prevArrow = nullptr;
+  SettingPannel* settingPanel = nullptr;
+  reef::Layer* toolLayer = nullptr;
+  reef::RenderTexture* paintTexture = nullptr;
+  reef::ParticleSystem* showerSpray = nullptr;
+  reef::ParticleSystem* steam = nullptr;
+  // True once the current touch has moved: its first move starts the stamp line at its
+  // own point instead of continuing from the previous touch.
+  bool strokeOpen = false;
+
+ private:
+  // The fourteen tools in panel order, and the tools of one page in the order they move.
+  std::vector<reef::Sprite*> allTools() const;
+  std::vector<reef::Sprite*> pageTools(int page) const;
+  // Resting place of a tool on the panel (design point, not yet placed).
+  static reef::Vec2 restDesignPoint(int toolIndex);
+  int toolIndex(const reef::Sprite* tool) const;
+  // Parks every tool at the design x and brings in the current page's tools.
+  void showPage(float parkX);
+  void tapNextArrow();
+  void tapPrevArrow();
+
+  // Touch helpers.
+  reef::Vec2 readTouch(const reef::TouchSet& touches, bool toolSpace);
+  void pickUpPulse(reef::Node* tool);
+  void pickUp(reef::Sprite* tool);
+  // The end of a touch: forget the stroke, stop the looping sound, put the tool back.
+  void endStroke();
+  void releaseTool();
+  void placeAtRest(reef::Sprite* tool);
+  void freeCheckDots();
+  void startLoopSound(const char* effect);
+  void stopLoopSound();
+  // The stars and sound that mark a finished treatment step, optionally with the sparkle.
+  void completionBurst(bool sparkle);
+  reef::Rect faceBox() const;
+
+  // Tool moves; p is the touch in the tool layer's space.
+  void moveSoap(reef::Vec2 p);
+  void moveShower(reef::Vec2 p);
+  void moveMaskBrush(int which, reef::Vec2 p);
+  void stampAlongStroke(reef::Vec2 offset, reef::Node* overlay);
+  // Counts the free check dots under the brush; `complete` runs when the count reaches
+  // the target.
+  void countCoveredDots(int target, const char* format, const std::function<void()>& complete);
+  void moveTweezers(reef::Vec2 p);
+  void movePimpleRemover(reef::Vec2 p);
+  void moveTowel(reef::Vec2 p);
+  void wipeDirt();
+  void moveSteamer(reef::Vec2 p);
+  void moveCucumber(int which, reef::Vec2 p);
+  void knockOffCucumbers();
+  void knockOff(int which, int eye);
+};

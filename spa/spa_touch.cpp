@@ -1,0 +1,262 @@
+// Spa touch handling shared by every tool: reading the finger, the arrow and tool tests
+// of a new touch, picking a tool up, the per-move dispatch and putting the tool back.
+#include "app/layout.h"
+#include "engine/actions/action.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/base/log.h"
+#include "spa/spa.h"
+
+using namespace reef;
+
+Vec2 spa::readTouch(const TouchSet& touches, bool toolSpace) {
+  Vec2 gl = touches.front()->getLocation();
+  touchLocation = gl;
+  Vec2 p = toolSpace ? toolLayer->convertToNodeSpace(gl) : Vec2();
+  touchLocation = convertToNodeSpace(gl);
+  return p;
+}
+
+void spa::touchesBegan(const TouchSet& touches) {
+  if (touches.empty()) return;
+  Vec2 p = readTouch(touches, true);
+  strokeOpen = false;
+
+  if (nextArrow->boundingBox().containsPoint(p) && nextArrow->getOpacity() == 255) tapNextArrow();
+  if (prevArrow->boundingBox().containsPoint(p) && prevArrow->getOpacity() == 255) tapPrevArrow();
+
+  Sprite* order[10] = {soap,     shower,        towel,     maskBrush1, maskBrush2,
+                       tweezers, pimpleRemover, cucumber1, cucumber2,  steamer};
+  for (Sprite* tool : order) {
+    if (!tool->boundingBox().containsPoint(p)) continue;
+    if ((tool == cucumber1 || tool == cucumber2) && tool->getTag() == 1) continue;
+    pickUp(tool);
+    // The shower lies over the soap's corner: a touch there takes the shower.
+    if (tool != soap) break;
+  }
+}
+
+void spa::pickUpPulse(Node* tool) {
+  float m = layout::meanFactor();
+  tool->runAction(Sequence::create({ScaleTo::create(0.2f, m * 0.8f), ScaleTo::create(0.2f, m)}));
+}
+
+void spa::pickUp(Sprite* tool) {
+  const float m = layout::meanFactor();
+  if (tool == soap) {
+    pickUpPulse(soap);
+    activeTool = 1;
+    soap->setZOrder(10);
+    coverCount = 0;
+  } else if (tool == shower) {
+    Vec2 off = layout::designPoint(-60, 80);
+    showerSpray->setPosition(shower->getPosition() + off);
+    pickUpPulse(shower);
+    shower->setTexture("shower_2.png");
+    activeTool = 2;
+    showerSpray->setVisible(true);
+    shower->setZOrder(10);
+    coverCount = 0;
+  } else if (tool == towel) {
+    pickUpPulse(towel);
+    audio().playEffect("Tap_Sound.mp3");
+    towel->setTexture("towel_1.png");
+    towel->setZOrder(10);
+    activeTool = 3;
+    coverCount = 0;
+  } else if (tool == maskBrush1) {
+    audio().stopAllEffects();
+    audio().playEffect("25_a facial mask is my favourite.mp3");
+    pickUpPulse(maskPot1);
+    pickUpPulse(maskBrush1);
+    audio().playEffect("Tap_Sound.mp3");
+    activeTool = 4;
+    maskBrush1->setZOrder(10);
+    coverCount = 0;
+  } else if (tool == maskBrush2) {
+    audio().playEffect("09_wonderful.mp3");
+    pickUpPulse(maskPot2);
+    pickUpPulse(maskBrush2);
+    audio().playEffect("Tap_Sound.mp3");
+    activeTool = 5;
+    maskBrush2->setZOrder(10);
+    coverCount = 0;
+  } else if (tool == tweezers) {
+    if (browVoiceState == 1) {
+      audio().playEffect("26_time to get my eyebrows trimmed now.mp3");
+      browVoiceState = 2;
+    }
+    pickUpPulse(tweezers);
+    audio().playEffect("Tap_Sound.mp3");
+    brush->setScale(m * 0.3f);
+    activeTool = 7;
+    tweezers->setZOrder(10);
+  } else if (tool == pimpleRemover) {
+    if (pimpleVoiceCount == 1) {
+      audio().stopAllEffects();
+      audio().playEffect("23_the pimples are gone.mp3");
+    }
+    pimpleVoiceCount += 1;
+    pickUpPulse(pimpleRemover);
+    audio().playEffect("Tap_Sound.mp3");
+    activeTool = 8;
+    brush->setScale(m * 0.3f);
+    pimpleRemover->setZOrder(10);
+  } else if (tool == cucumber1 || tool == cucumber2) {
+    pickUpPulse(tool);
+    audio().playEffect("tap.mp3");
+    tool->setTexture("cucumber_1.png");
+    activeTool = tool == cucumber1 ? 9 : 10;
+    tool->setZOrder(10);
+  } else if (tool == steamer) {
+    pickUpPulse(steamer);
+    audio().playEffect("tap.mp3");
+    brush->setScale(m);
+    activeTool = 11;
+    steam->setPosition(touchLocation + layout::designPoint(0, 50));
+    steam->setVisible(true);
+    steamer->setZOrder(10);
+    steam->setZOrder(11);
+  }
+}
+
+void spa::touchesMoved(const TouchSet& touches) {
+  if (touches.empty()) return;
+  Vec2 p = readTouch(touches, true);
+  strokePoint = touchLocation;
+  switch (activeTool) {
+    case 1: moveSoap(p); break;
+    case 2: moveShower(p); break;
+    case 3: moveTowel(p); break;
+    case 4: moveMaskBrush(1, p); break;
+    case 5: moveMaskBrush(2, p); break;
+    case 7: moveTweezers(p); break;
+    case 8: movePimpleRemover(p); break;
+    case 9: moveCucumber(1, p); break;
+    case 10: moveCucumber(2, p); break;
+    case 11: moveSteamer(p); break;
+    default: break;
+  }
+}
+
+void spa::touchesEnded(const TouchSet& touches) {
+  if (touches.empty()) return;
+  readTouch(touches, false);
+  log("ccp(POSX* %f, POSY* %f)", static_cast<double>(touchLocation.x),
+      static_cast<double>(touchLocation.y));
+  endStroke();
+}
+
+void spa::endStroke() {
+  strokePoint = Vec2(0, 0);
+  lastStrokePoint = Vec2(0, 0);
+  strokeOpen = false;
+  stopLoopSound();
+  releaseTool();
+}
+
+void spa::placeAtRest(Sprite* tool) {
+  Vec2 rest = restDesignPoint(toolIndex(tool));
+  tool->setPosition(layout::designPoint(rest.x, rest.y));
+}
+
+void spa::freeCheckDots() {
+  for (Sprite* dot : checkDots) dot->setTag(0);
+}
+
+void spa::releaseTool() {
+  switch (activeTool) {
+    case 1:
+      stopLoopSound();
+      coverCount = 0;
+      freeCheckDots();
+      soapFoam->setTag(0);
+      activeTool = 0;
+      soap->setZOrder(10);
+      placeAtRest(soap);
+      break;
+    case 2:
+      stopLoopSound();
+      showerSpray->setPosition(102100, 1542);
+      shower->setTexture("shower_1.png");
+      shower->setZOrder(10);
+      placeAtRest(shower);
+      activeTool = 0;
+      break;
+    case 3:
+      stopLoopSound();
+      coverCount = 0;
+      freeCheckDots();
+      activeTool = 0;
+      towel->setZOrder(10);
+      towel->setTexture("towel.png");
+      placeAtRest(towel);
+      break;
+    case 4:
+    case 5: {
+      Sprite* mask = activeTool == 4 ? faceMask1 : faceMask2;
+      Sprite* brushTool = activeTool == 4 ? maskBrush1 : maskBrush2;
+      stopLoopSound();
+      coverCount = 0;
+      freeCheckDots();
+      mask->setTag(0);
+      activeTool = 0;
+      brushTool->setZOrder(10);
+      placeAtRest(brushTool);
+      break;
+    }
+    case 7:
+      tweezers->setScale(1);
+      placeAtRest(tweezers);
+      activeTool = 0;
+      tweezers->setZOrder(10);
+      break;
+    case 8:
+      pimpleRemover->setScale(1);
+      placeAtRest(pimpleRemover);
+      activeTool = 0;
+      pimpleRemover->setZOrder(10);
+      break;
+    case 9:
+    case 10: {
+      Sprite* slice = activeTool == 9 ? cucumber1 : cucumber2;
+      if (slice->getTag() == 1) break;
+      slice->setTexture("cucumber_2.png");
+      activeTool = 0;
+      slice->setZOrder(10);
+      placeAtRest(slice);
+      slice->setScale(0.6f);
+      break;
+    }
+    case 11:
+      stopLoopSound();
+      steam->setVisible(false);
+      placeAtRest(steamer);
+      activeTool = 0;
+      steamer->setZOrder(10);
+      break;
+    default:
+      break;
+  }
+}
+
+void spa::startLoopSound(const char* effect) {
+  if (soundPlaying != 0) return;
+  loopSoundId = audio().playEffect(effect, true);
+  soundPlaying = 1;
+}
+
+void spa::stopLoopSound() {
+  audio().stopEffect(loopSoundId);
+  soundPlaying = 0;
+}
+
+void spa::completionBurst(bool sparkle) {
+  if (sparkle) audio().playEffect("object_tap_sparkle.mp3");
+  ParticleSystem* stars = ParticleSystem::create("complete_star_running_particle.plist");
+  stars->setPosition(layout::designPoint(365, 615));
+  stars->setScale(layout::meanFactor());
+  addChild(stars, 1000);
+  audio().playEffect("test4.mp3");
+}
+
+Rect spa::faceBox() const { return soapFoam->boundingBox(); }

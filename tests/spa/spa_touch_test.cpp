@@ -1,0 +1,176 @@
+// Spa touch dispatch: which tool a new touch picks up, what picking up does, and how each
+// tool goes back when the finger lifts.
+#include <gmock/gmock.h>
+
+#include "spa_fixture.h"
+
+using namespace reef;
+using spatest::SpaTest;
+using ::testing::ElementsAre;
+
+namespace {
+
+class SpaTouchTest : public SpaTest {
+ protected:
+  void SetUp() override {
+    SpaTest::SetUp();
+    wait(0.3f);
+  }
+  void goToPage(int page) {
+    while (s->currentPage < page) nextPage();
+  }
+  // An empty spot of water, away from the face and the panel (tool-layer point).
+  Vec2 water() const { return Vec2(700, 1000); }
+};
+
+}  // namespace
+
+TEST_F(SpaTouchTest, SoapUnderTheShowerGivesTheShower) {
+  // Lay the shower over the soap so one point hits both.
+  s->shower->setPosition(s->soap->getPosition());
+  grab(s->soap);
+  EXPECT_EQ(s->activeTool, 2);
+  EXPECT_EQ(s->soap->getNumberOfRunningActions(), 1) << "the soap was picked up first";
+  EXPECT_EQ(s->shower->getTexture()->name(), "shower_2.png");
+  EXPECT_TRUE(s->showerSpray->isVisible());
+}
+
+TEST_F(SpaTouchTest, SliceOnAnEyeIsNotPickedUpAndWaterPicksNothing) {
+  Vec2 spot(400, 900);
+  s->cucumber1->setPosition(spot);
+  s->cucumber1->setTag(1);
+  down(viewOfTool(spot));
+  EXPECT_EQ(s->activeTool, 0);
+  up(viewOfTool(spot));
+  s->cucumber1->setTag(0);
+  down(viewOfTool(spot));
+  EXPECT_EQ(s->activeTool, 9);
+  up(viewOfTool(spot));
+
+  s->activeTool = 7;
+  down(viewOfTool(water()));
+  EXPECT_EQ(s->activeTool, 7) << "a touch on water leaves the held tool number alone";
+}
+
+TEST_F(SpaTouchTest, PickUpPulsesAndPutsTheToolInFront) {
+  grab(s->towel);
+  EXPECT_EQ(s->activeTool, 3);
+  EXPECT_EQ(s->towel->getTexture()->name(), "towel_1.png");
+  EXPECT_THAT(rec->effectsPlayed(), ElementsAre("Tap_Sound.mp3"));
+  const auto& kids = s->toolLayer->getChildren();
+  EXPECT_EQ(kids.back(), s->towel);
+  wait(0.2f);
+  EXPECT_NEAR(s->towel->getScale(), 0.8f, 0.01f);
+  wait(0.25f);
+  EXPECT_FLOAT_EQ(s->towel->getScale(), 1);
+}
+
+// Each tool, held and dragged over the face, goes straight back to its rest place.
+TEST_F(SpaTouchTest, ReleasePutsEveryToolBack) {
+  struct Case {
+    int page;
+    Sprite* spa::*tool;
+    int number;
+    Vec2 rest;
+    const char* picture;
+  } cases[] = {
+      {1, &spa::soap, 1, {117.46f, 191.49f}, "soap.png"},
+      {1, &spa::shower, 2, {390.97f, 166.63f}, "shower_1.png"},
+      {1, &spa::towel, 3, {633.57f, 169.66f}, "towel.png"},
+      {2, &spa::maskBrush1, 4, {139.51f, 195.59f}, "spa_brush_1.png"},
+      {3, &spa::maskBrush2, 5, {139.51f, 195.59f}, "spa_brush_2.png"},
+      {4, &spa::tweezers, 7, {235.25f, 196.46f}, "puker_1.png"},
+      {4, &spa::pimpleRemover, 8, {496.87f, 195.59f}, "pimple_remover.png"},
+      {5, &spa::cucumber1, 9, {131, 168}, "cucumber_2.png"},
+      {5, &spa::steamer, 11, {413, 215}, "steamer.png"},
+  };
+  for (const Case& c : cases) {
+    goToPage(c.page);
+    Sprite* tool = s->*c.tool;
+    for (Sprite* d : s->checkDots) d->setTag(1);
+    grab(tool);
+    ASSERT_EQ(s->activeTool, c.number) << c.picture;
+    // Away from the eyes, so a slice does not settle.
+    moveSpa(Vec2(360, 450));
+    moveSpa(Vec2(380, 470));
+    EXPECT_NE(tool->getPositionX(), c.rest.x) << c.picture;
+    s->coverCount = 5;
+    release();
+    wait(0.5f);  // let pick-up pulses and frame animations finish
+    EXPECT_EQ(s->activeTool, 0) << c.picture;
+    EXPECT_EQ(tool->getPosition(), c.rest) << c.picture;
+    EXPECT_EQ(tool->getTexture()->name(), c.picture);
+    EXPECT_EQ(s->toolLayer->getChildren().back(), tool) << c.picture;
+    EXPECT_EQ(s->soundPlaying, 0) << c.picture;
+    EXPECT_TRUE(rec->loopingIds().empty()) << c.picture;
+    bool forgets = c.number == 1 || c.number == 3 || c.number == 4 || c.number == 5;
+    if (forgets) {
+      EXPECT_EQ(s->coverCount, 0) << c.picture;
+      for (Sprite* d : s->checkDots) EXPECT_EQ(d->getTag(), 0) << c.picture;
+    }
+    if (c.number == 2) {
+      EXPECT_EQ(s->showerSpray->getPosition(), Vec2(102100, 1542));
+      EXPECT_TRUE(s->showerSpray->isVisible());
+      EXPECT_EQ(s->checkDots[0]->getTag(), 1) << "the shower keeps its dots counted";
+    }
+    if (c.number == 9) {
+      EXPECT_FLOAT_EQ(tool->getScaleY(), 0.6f);
+    }
+    if (c.number == 11) {
+      EXPECT_FALSE(s->steam->isVisible());
+    }
+    if (c.number == 7 || c.number == 8) {
+      EXPECT_FLOAT_EQ(tool->getScale(), 1);
+    }
+  }
+  EXPECT_EQ(s->soapFoam->getTag(), 0);
+  EXPECT_EQ(s->faceMask1->getTag(), 0);
+  EXPECT_TRUE(logged("ccp(POSX* 380.000000, POSY* 470.000000)"));
+}
+
+TEST_F(SpaTouchTest, PimpleRemoverSpeaksOnItsSecondPickUpOnly) {
+  goToPage(4);
+  for (int i = 0; i < 4; ++i) {
+    rec->clear();
+    grab(s->pimpleRemover);
+    release();
+    bool voice = countEffect("23_the pimples are gone.mp3") == 1;
+    EXPECT_EQ(voice, i == 1) << "pick-up " << i + 1;
+    if (voice) {
+      EXPECT_EQ(rec->lines().front(), "stop-all");
+      EXPECT_THAT(rec->effectsPlayed(), ElementsAre("23_the pimples are gone.mp3", "Tap_Sound.mp3"));
+    }
+  }
+}
+
+TEST_F(SpaTouchTest, TweezersSpeakOnTheirFirstPickUpAfterPageFourIsShown) {
+  goToPage(4);
+  for (int i = 0; i < 3; ++i) {
+    rec->clear();
+    grab(s->tweezers);
+    release();
+    EXPECT_EQ(countEffect("26_time to get my eyebrows trimmed now.mp3"), i == 0 ? 1 : 0) << i;
+  }
+  EXPECT_EQ(s->browVoiceState, 2);
+}
+
+// A second finger turning the page while a tool is held lets that tool go: its looping
+// sound stops and it cannot be dragged on the next page.
+TEST_F(SpaTouchTest, PageTurnWhileAToolIsHeldLetsItGo) {
+  grab(s->soap);
+  moveSpa(Vec2(360, 600));
+  moveSpa(Vec2(380, 600));
+  ASSERT_EQ(s->soundPlaying, 1);
+  Vec2 arrow = viewOfTool(s->nextArrow->getPosition());
+  Director::instance().handleTouchesBegin({1}, {arrow});
+  EXPECT_EQ(s->activeTool, 0);
+  EXPECT_EQ(s->soundPlaying, 0);
+  EXPECT_TRUE(rec->loopingIds().empty());
+  Director::instance().handleTouchesEnd({1}, {arrow});
+  release();  // lifted while touch input is off: never delivered
+  wait(0.6f);
+  down(viewOfTool(water()));
+  moveSpa(Vec2(300, 600));
+  EXPECT_EQ(s->activeTool, 0);
+  EXPECT_EQ(s->soap->getPositionX(), 1100) << "the soap waits off screen with page 1's tools";
+}
