@@ -1,0 +1,307 @@
+"""A very small SVG writer that remembers the extent of everything it draws.
+
+Drawings are authored in screen units, y up (what the player finally sees on a
+768 x 1024 window).  A `Doc` collects SVG elements together with their bounding
+box; `picture()` turns a doc into a sprite picture whose centre stands at a
+given point of a layer, by cutting the right view box out of the drawing.
+"""
+import math
+
+INF = float("inf")
+
+
+class Affine:
+    """2D affine map x' = a x + c y + e, y' = b x + d y + f (SVG order)."""
+
+    def __init__(self, a=1.0, b=0.0, c=0.0, d=1.0, e=0.0, f=0.0):
+        self.m = (a, b, c, d, e, f)
+
+    def __matmul__(self, o):
+        a, b, c, d, e, f = self.m
+        A, B, C, D, E, F = o.m
+        return Affine(a * A + c * B, b * A + d * B, a * C + c * D, b * C + d * D,
+                      a * E + c * F + e, b * E + d * F + f)
+
+    def apply(self, x, y):
+        a, b, c, d, e, f = self.m
+        return a * x + c * y + e, b * x + d * y + f
+
+    def scale_factor(self):
+        a, b, c, d, _, _ = self.m
+        return max(math.hypot(a, b), math.hypot(c, d))
+
+    def svg(self):
+        return "matrix(%s)" % ",".join(("%.6f" % v).rstrip("0").rstrip(".") for v in self.m)
+
+    @staticmethod
+    def translate(x, y):
+        return Affine(1, 0, 0, 1, x, y)
+
+    @staticmethod
+    def scale(sx, sy=None):
+        return Affine(sx, 0, 0, sx if sy is None else sy, 0, 0)
+
+    @staticmethod
+    def rotate(deg, cx=0.0, cy=0.0):
+        r = math.radians(deg)
+        c, s = math.cos(r), math.sin(r)
+        return Affine.translate(cx, cy) @ Affine(c, s, -s, c, 0, 0) @ Affine.translate(-cx, -cy)
+
+
+def fmt(v):
+    s = "%.2f" % v
+    if "." in s:
+        s = s.rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+class Path:
+    """Path data whose points pass through an optional mapping (local -> doc units)."""
+
+    def __init__(self, fn=None):
+        self.fn = fn or (lambda x, y: (x, y))
+        self.cmds = []
+        self.pts = []
+
+    def _p(self, x, y):
+        X, Y = self.fn(x, y)
+        self.pts.append((X, Y))
+        return "%s %s" % (fmt(X), fmt(Y))
+
+    def M(self, x, y):
+        self.cmds.append("M" + self._p(x, y)); return self
+
+    def L(self, x, y):
+        self.cmds.append("L" + self._p(x, y)); return self
+
+    def Q(self, x1, y1, x, y):
+        self.cmds.append("Q" + self._p(x1, y1) + " " + self._p(x, y)); return self
+
+    def C(self, x1, y1, x2, y2, x, y):
+        self.cmds.append("C" + self._p(x1, y1) + " " + self._p(x2, y2) + " " + self._p(x, y)); return self
+
+    def Z(self):
+        self.cmds.append("Z"); return self
+
+    def smooth(self, points, closed=True, tension=1.0):
+        """Catmull-Rom spline through points, as cubic Beziers."""
+        n = len(points)
+        if n < 2:
+            return self
+        self.M(*points[0])
+        rng = range(n) if closed else range(n - 1)
+        for i in rng:
+            p0 = points[(i - 1) % n] if (closed or i > 0) else points[i]
+            p1 = points[i]
+            p2 = points[(i + 1) % n]
+            p3 = points[(i + 2) % n] if (closed or i + 2 < n) else p2
+            t = tension / 6.0
+            c1 = (p1[0] + (p2[0] - p0[0]) * t, p1[1] + (p2[1] - p0[1]) * t)
+            c2 = (p2[0] - (p3[0] - p1[0]) * t, p2[1] - (p3[1] - p1[1]) * t)
+            self.C(c1[0], c1[1], c2[0], c2[1], p2[0], p2[1])
+        if closed:
+            self.Z()
+        return self
+
+    def poly(self, points, closed=True):
+        self.M(*points[0])
+        for p in points[1:]:
+            self.L(*p)
+        if closed:
+            self.Z()
+        return self
+
+    def d(self):
+        return " ".join(self.cmds)
+
+
+def style_attrs(fill=None, stroke=None, sw=None, opacity=None, fo=None, so=None,
+                lj="round", lc="round", extra=""):
+    a = []
+    a.append('fill="%s"' % (fill if fill is not None else "none"))
+    if stroke:
+        a.append('stroke="%s"' % stroke)
+        a.append('stroke-width="%s"' % fmt(sw if sw is not None else 1))
+        a.append('stroke-linejoin="%s" stroke-linecap="%s"' % (lj, lc))
+    if opacity is not None:
+        a.append('opacity="%s"' % fmt(opacity))
+    if fo is not None:
+        a.append('fill-opacity="%s"' % fmt(fo))
+    if so is not None:
+        a.append('stroke-opacity="%s"' % fmt(so))
+    if extra:
+        a.append(extra)
+    return " ".join(a)
+
+
+class Doc:
+    """SVG elements in doc units plus their bounding box."""
+
+    def __init__(self):
+        self.parts = []
+        self.defs = []
+        self.stack = [Affine()]
+        self.box = [INF, INF, -INF, -INF]
+        self.counter = [0]
+        self.record = [True]
+
+    # --- bookkeeping -------------------------------------------------------
+    def uid(self, stem):
+        self.counter[0] += 1
+        return "%s%d" % (stem, self.counter[0])
+
+    def note(self, x, y, pad=0.0):
+        if not self.record[-1]:
+            return
+        m = self.stack[-1]
+        X, Y = m.apply(x, y)
+        p = pad * m.scale_factor()
+        b = self.box
+        b[0] = min(b[0], X - p); b[1] = min(b[1], Y - p)
+        b[2] = max(b[2], X + p); b[3] = max(b[3], Y + p)
+
+    def raw(self, s):
+        self.parts.append(s)
+
+    # --- groups ------------------------------------------------------------
+    class _Group:
+        def __init__(self, doc, m, attrs, record):
+            self.doc, self.m, self.attrs, self.rec = doc, m, attrs, record
+
+        def __enter__(self):
+            d = self.doc
+            t = ' transform="%s"' % self.m.svg() if self.m is not None else ""
+            d.parts.append("<g%s%s>" % (t, (" " + self.attrs) if self.attrs else ""))
+            d.stack.append(d.stack[-1] @ (self.m or Affine()))
+            d.record.append(d.record[-1] and self.rec)
+            return d
+
+        def __exit__(self, *a):
+            d = self.doc
+            d.parts.append("</g>")
+            d.stack.pop()
+            d.record.pop()
+
+    def group(self, m=None, attrs="", record=True):
+        return Doc._Group(self, m, attrs, record)
+
+    # --- shapes ------------------------------------------------------------
+    def path(self, p, extra="", **st):
+        pad = (st.get("sw") or 0) / 2.0 if st.get("stroke") else 0.0
+        for (x, y) in p.pts:
+            self.note(x, y, pad)
+        self.parts.append('<path d="%s" %s/>' % (p.d(), style_attrs(extra=extra, **st)))
+
+    def circle(self, cx, cy, r, extra="", **st):
+        pad = (st.get("sw") or 0) / 2.0 if st.get("stroke") else 0.0
+        self.note(cx - r, cy - r, pad); self.note(cx + r, cy + r, pad)
+        self.note(cx - r, cy + r, pad); self.note(cx + r, cy - r, pad)
+        self.parts.append('<circle cx="%s" cy="%s" r="%s" %s/>' % (fmt(cx), fmt(cy), fmt(r), style_attrs(extra=extra, **st)))
+
+    def ellipse(self, cx, cy, rx, ry, rot=0.0, extra="", **st):
+        pad = (st.get("sw") or 0) / 2.0 if st.get("stroke") else 0.0
+        R = max(rx, ry)
+        self.note(cx - R, cy - R, pad); self.note(cx + R, cy + R, pad)
+        self.note(cx - R, cy + R, pad); self.note(cx + R, cy - R, pad)
+        t = ' transform="rotate(%s %s %s)"' % (fmt(rot), fmt(cx), fmt(cy)) if rot else ""
+        self.parts.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s"%s %s/>' % (
+            fmt(cx), fmt(cy), fmt(rx), fmt(ry), t, style_attrs(extra=extra, **st)))
+
+    # --- paint servers -----------------------------------------------------
+    def lin(self, stops, x1, y1, x2, y2):
+        """Linear gradient in doc units (current user space). stops: [(offset, colour, opacity?)]."""
+        gid = self.uid("lg")
+        self.defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>' % (
+            gid, fmt(x1), fmt(y1), fmt(x2), fmt(y2), _stops(stops)))
+        return "url(#%s)" % gid
+
+    def rad(self, stops, cx, cy, r, fx=None, fy=None, m=None):
+        gid = self.uid("rg")
+        t = ' gradientTransform="%s"' % m.svg() if m is not None else ""
+        self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%s" cy="%s" r="%s" fx="%s" fy="%s"%s>%s</radialGradient>' % (
+            gid, fmt(cx), fmt(cy), fmt(r), fmt(cx if fx is None else fx), fmt(cy if fy is None else fy), t, _stops(stops)))
+        return "url(#%s)" % gid
+
+    def lin_box(self, stops, x1=0, y1=0, x2=0, y2=1):
+        gid = self.uid("lb")
+        self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>' % (
+            gid, fmt(x1), fmt(y1), fmt(x2), fmt(y2), _stops(stops)))
+        return "url(#%s)" % gid
+
+    def blur(self, sd):
+        fid = self.uid("bl")
+        self.defs.append('<filter id="%s" x="-50%%" y="-50%%" width="200%%" height="200%%"><feGaussianBlur stdDeviation="%s"/></filter>' % (fid, fmt(sd)))
+        return 'filter="url(#%s)"' % fid
+
+    def clip(self, paths):
+        """Clip path from Path objects (drawn in the current user space)."""
+        cid = self.uid("cp")
+        body = "".join('<path d="%s"/>' % p.d() for p in paths)
+        self.defs.append('<clipPath id="%s" clipPathUnits="userSpaceOnUse">%s</clipPath>' % (cid, body))
+        return 'clip-path="url(#%s)"' % cid
+
+    def mask_out(self, paths, region):
+        """Mask that shows everything inside region (x0,y0,x1,y1) except the given paths."""
+        mid = self.uid("mk")
+        x0, y0, x1, y1 = region
+        body = '<rect x="%s" y="%s" width="%s" height="%s" fill="white"/>' % (fmt(x0), fmt(y0), fmt(x1 - x0), fmt(y1 - y0))
+        body += "".join('<path d="%s" fill="black"/>' % p.d() for p in paths)
+        self.defs.append('<mask id="%s" maskUnits="userSpaceOnUse" x="%s" y="%s" width="%s" height="%s">%s</mask>' % (
+            mid, fmt(x0), fmt(y0), fmt(x1 - x0), fmt(y1 - y0), body))
+        return 'mask="url(#%s)"' % mid
+
+    def body(self):
+        return "<defs>%s</defs>%s" % ("".join(self.defs), "".join(self.parts))
+
+
+def _stops(stops):
+    out = []
+    for s in stops:
+        off, col = s[0], s[1]
+        op = s[2] if len(s) > 2 else 1.0
+        out.append('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' % (fmt(off), col, fmt(op)))
+    return "".join(out)
+
+
+def picture(doc, mapping, centre, clip_to=None, pad=3, min_size=(8, 8)):
+    """SVG text of a sprite picture cut from a screen-space drawing.
+
+    mapping: (k, c, ox) with screen = (x + ox, k * y + c) for layer point (x, y).
+    centre: the layer point where the picture's centre stands.
+    clip_to: optional screen rectangle (x0, y0, x1, y1) the content is limited to.
+    """
+    k, c, ox = mapping
+    x0, y0, x1, y1 = doc.box
+    if x0 == INF:
+        raise ValueError("empty drawing")
+    if clip_to:
+        x0 = max(x0, clip_to[0]); y0 = max(y0, clip_to[1])
+        x1 = min(x1, clip_to[2]); y1 = min(y1, clip_to[3])
+    cx, cy = centre
+    lx0, lx1 = x0 - ox, x1 - ox
+    ly0, ly1 = (y0 - c) / k, (y1 - c) / k
+    w = 2 * max(cx - lx0, lx1 - cx, min_size[0] / 2.0) + 2 * pad
+    h = 2 * max(cy - ly0, ly1 - cy, min_size[1] / 2.0) + 2 * pad
+    w = int(math.ceil(w / 2.0)) * 2
+    h = int(math.ceil(h / 2.0)) * 2
+    vb = (cx - w / 2.0, -(cy + h / 2.0), w, h)
+    m = Affine(1, 0, 0, -1.0 / k, -ox, c / k)
+    return _svg(w, h, vb, '<g transform="%s">%s</g>' % (m.svg(), doc.body()))
+
+
+def framed(doc, size, pad_frac=0.08, backdrop=None):
+    """SVG text of a square-ish picture (w, h) that frames the whole drawing (icons, title art)."""
+    W, H = size
+    x0, y0, x1, y1 = doc.box
+    bw, bh = x1 - x0, y1 - y0
+    avail_w, avail_h = W * (1 - 2 * pad_frac), H * (1 - 2 * pad_frac)
+    s = min(avail_w / bw, avail_h / bh)
+    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    m = Affine(s, 0, 0, -s, W / 2.0 - s * cx, H / 2.0 + s * cy)
+    inner = '<g transform="%s">%s</g>' % (m.svg(), doc.body())
+    return _svg(W, H, (0, 0, W, H), (backdrop or "") + inner)
+
+
+def _svg(w, h, vb, content):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+            'width="%d" height="%d" viewBox="%s %s %s %s">%s</svg>\n' % (w, h, fmt(vb[0]), fmt(vb[1]), fmt(vb[2]), fmt(vb[3]), content))
