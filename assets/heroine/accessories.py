@@ -4,7 +4,7 @@ import math
 import palette as P
 from body import star, flower
 from face import darker, lighter, heart, LOBE
-from svgkit import Path
+from drawkit import Path
 
 CROWN_V = 1.12      # the crown's band rests here, on her hair
 

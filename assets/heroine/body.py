@@ -5,7 +5,7 @@ import math
 
 import palette as P
 from face import darker, lighter, heart, LOBE
-from svgkit import Path
+from drawkit import Path
 
 # torso outline, right half from the neck down (head units)
 TORSO_R = [(0.28, -1.45), (0.75, -1.58), (1.12, -1.72), (1.08, -2.2), (0.9, -2.7), (0.72, -3.3),

@@ -5,7 +5,7 @@ import body as B
 import face as F
 import hair as H
 import palette as P
-from svgkit import Doc, picture
+from drawkit import Doc, picture
 
 HEAD = F.Head(A.DRESSUP_HEAD)
 MAP = A.MAP_DRESSUP

@@ -8,7 +8,7 @@ the outline stays put and only the jaw swings towards the turn.
 import math
 
 import palette as P
-from svgkit import Path
+from drawkit import Path
 
 EYE_U = 0.5154          # eye centres at u = +-EYE_U (anchors.EYE_U, repeated to avoid a cycle)
 MOUTH_V = -0.69
@@ -392,7 +392,7 @@ def draw_blush(doc, h, colour, faint=False, hearts=False):
 
 
 def _stretch_about(x, y, kx, ky):
-    from svgkit import Affine
+    from drawkit import Affine
     return Affine.translate(x, y) @ Affine.scale(kx, ky) @ Affine.translate(-x, -y)
 
 

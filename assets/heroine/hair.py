@@ -7,7 +7,7 @@ import math
 
 import palette as P
 from face import darker, lighter
-from svgkit import Path
+from drawkit import Path
 
 TOP = [(-1.07, 0.02), (-1.04, 0.52), (-0.78, 0.97), (0.0, 1.17), (0.78, 0.97), (1.04, 0.52), (1.07, 0.02)]
 

@@ -7,7 +7,7 @@ import face as F
 import hair as H
 import palette as P
 from face import darker, lighter, heart
-from svgkit import Affine, Doc, Path, framed
+from drawkit import Affine, Doc, Path, framed
 
 SIZE = (140, 140)
 

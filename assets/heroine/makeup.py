@@ -3,7 +3,7 @@ import anchors as A
 import face as F
 import hair as H
 import palette as P
-from svgkit import Doc, Path, picture
+from drawkit import Doc, Path, picture
 
 HEAD = F.Head(A.MAKEUP_HEAD)
 MAP = A.MAP_MAKEUP

@@ -6,7 +6,7 @@ import face as F
 import hair as H
 import palette as P
 from face import darker, lighter
-from svgkit import Doc, Path, picture
+from drawkit import Doc, Path, picture
 
 HEAD = F.Head(A.SPA_HEAD)
 MAP = A.MAP_SPA

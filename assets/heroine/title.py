@@ -6,7 +6,7 @@ import dressup
 import face as F
 import palette as P
 from face import darker, lighter
-from svgkit import Affine, Doc, Path, fmt
+from drawkit import Affine, Doc, Path, fmt
 
 
 class _Spec:
