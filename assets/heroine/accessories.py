@@ -189,8 +189,12 @@ def draw_necklace(doc, h, n):
     elif n == 6:
         _gem(doc, px, py - R * 0.14, R * 0.15, "#3C9BFF")
     elif n == 9:
-        doc.circle(px, py - R * 0.14, R * 0.15, fill="#FFE98A", stroke=P.GOLD_SHADE, sw=R * 0.03)
-        doc.circle(px + R * 0.07, py - R * 0.1, R * 0.12, fill=lighter("#40CDD0", 0.1))
+        r = R * 0.17
+        cy = py - R * 0.16
+        p = Path().M(px, cy + r).C(px - r * 1.35, cy + r * 0.9, px - r * 1.35, cy - r * 0.9, px, cy - r)
+        p.C(px - r * 0.55, cy - r * 0.5, px - r * 0.55, cy + r * 0.5, px, cy + r).Z()
+        doc.path(p, fill="#FFE98A", stroke=P.GOLD_SHADE, sw=R * 0.03)
+        star(doc, px + R * 0.05, cy, R * 0.06, "#FFFFFF", points=4, inner=0.35)
     elif n == 12:
         _pearl(doc, px, py - R * 0.1, R * 0.11)
         _pearl(doc, px - R * 0.15, py + R * 0.02, R * 0.05)
@@ -250,8 +254,11 @@ def draw_earrings(doc, h, n):
             for s in (-1, 1):
                 doc.path(Path().M(x, hang - R * 0.02).L(x + s * R * 0.07, hang - R * 0.1), stroke=col, sw=R * 0.03)
         elif n == 11:     # moon
-            doc.circle(x, hang - R * 0.04, R * 0.09, fill=col, stroke=P.GOLD_SHADE, sw=R * 0.015)
-            doc.circle(x + R * 0.045, hang - R * 0.01, R * 0.075, fill=P.SKIN_SHADE)
+            r = R * 0.1
+            cy = hang - R * 0.05
+            p = Path().M(x, cy + r).C(x - r * 1.35, cy + r * 0.9, x - r * 1.35, cy - r * 0.9, x, cy - r)
+            p.C(x - r * 0.55, cy - r * 0.5, x - r * 0.55, cy + r * 0.5, x, cy + r).Z()
+            doc.path(p, fill=col, stroke=P.GOLD_SHADE, sw=R * 0.015)
         elif n == 12:
             flower(doc, x, hang - R * 0.03, R * 0.09, col, "#FFE27A")
         elif n == 13:     # long pearl drop

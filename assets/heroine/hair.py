@@ -164,18 +164,18 @@ def draw_front(doc, h, n):
         doc.path(q, stroke=shade, sw=R * 0.022, opacity=0.6)
     if st.get("braid"):
         s = -1
-        for i in range(9):
-            t = i / 8.0
-            u = (0.98 + 0.18 * math.sin(t * 2.2)) * s
-            v = 0.1 - 3.1 * t
+        for i in range(13):
+            t = i / 12.0
+            u = (1.0 + 0.1 * math.sin(t * 2.4)) * s + (0.045 if i % 2 else -0.045)
+            v = 0.15 - 3.0 * t
             x, y = h.hp(u, v)
-            rr = R * (0.24 - 0.08 * t)
-            f = doc.rad([(0, shine), (0.6, base), (1, shade)], x - rr * 0.3, y + rr * 0.3, rr * 1.2)
-            doc.ellipse(x, y, rr, rr * 0.8, rot=20 * s, fill=f, stroke=line, sw=R * 0.018)
-        x, y = h.hp(1.0 * s, -3.2)
-        _bow(doc, x, y, R * 0.16, "#FF7CB6")
-        tip = h.path_h().smooth([(0.9 * s, -3.25), (1.15 * s, -3.3), (1.1 * s, -3.65), (1.0 * s, -3.55), (0.92 * s, -3.7), (0.85 * s, -3.4)])
+            rr = R * (0.17 - 0.05 * t)
+            f = doc.rad([(0, shine), (0.55, base), (1, shade)], x - rr * 0.3, y + rr * 0.3, rr * 1.3)
+            doc.ellipse(x, y, rr * 1.1, rr * 0.95, rot=(30 if i % 2 else -30), fill=f, stroke=line, sw=R * 0.016)
+        x, y = h.hp(1.0 * s, -2.95)
+        tip = h.path_h().smooth([(0.92 * s, -2.95), (1.1 * s, -3.0), (1.12 * s, -3.4), (1.0 * s, -3.3), (0.9 * s, -3.45), (0.86 * s, -3.1)])
         doc.path(tip, fill=base, stroke=line, sw=R * 0.018)
+        _bow(doc, x, y, R * 0.13, "#FF7CB6")
     # the cap over the skull with its fringe
     line_pts = HAIRLINES[st["line"]]
     if st.get("bob"):
@@ -186,7 +186,7 @@ def draw_front(doc, h, n):
     doc.path(h.path_h().smooth(pts), fill=fill, stroke=line, sw=R * 0.022)
     if st.get("curls"):
         for (u, v) in [(-0.98, 0.1), (-1.05, 0.5), (-0.8, 0.9), (-0.4, 1.12), (0.0, 1.2), (0.4, 1.12), (0.8, 0.9),
-                       (1.05, 0.5), (0.98, 0.1), (-0.55, 0.55), (0.0, 0.55), (0.55, 0.55)]:
+                       (1.05, 0.5), (0.98, 0.1), (-0.5, 0.8), (0.0, 0.86), (0.5, 0.8)]:
             x, y = h.hp(u, v)
             doc.circle(x, y, R * 0.17, fill=base, stroke=line, sw=R * 0.018)
             q = Path(h.hp).M(u - 0.08, v + 0.02).Q(u, v + 0.1, u + 0.08, v)

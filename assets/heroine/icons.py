@@ -22,9 +22,11 @@ HEAD = F.Head(_Spec())
 
 def backdrop(colour="#7FDDF0"):
     w, h = SIZE
-    return ('<circle cx="%d" cy="%d" r="%d" fill="#FFFFFF" fill-opacity="0.82" stroke="%s" stroke-width="4"/>'
-            '<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="#FFFFFF" opacity="0.6"/>'
-            % (w / 2, h / 2, w / 2 - 4, colour, w * 0.34, h * 0.2, w * 0.12, h * 0.05))
+    return ('<defs><radialGradient id="bub" cx="0.4" cy="0.35" r="0.7"><stop offset="0" stop-color="#F4FDFF"/>'
+            '<stop offset="1" stop-color="#BFEAF2"/></radialGradient></defs>'
+            '<circle cx="%d" cy="%d" r="%d" fill="url(#bub)" stroke="%s" stroke-width="4"/>'
+            '<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="#FFFFFF" opacity="0.7"/>'
+            % (w / 2, h / 2, w / 2 - 4, colour, w * 0.32, h * 0.2, w * 0.1, h * 0.045))
 
 
 def icon(doc, pad=0.16, box=None):
@@ -125,7 +127,7 @@ def build(out):
         out["icon_dress_%d" % n] = icon(d, pad=0.14)
     for n in range(1, 13):
         d = Doc()
-        with d.group(Affine.rotate(-20, 0, -800)):
+        with d.group(Affine.rotate(28, 0, -800)):
             B.draw_tail(d, h, n)
         out["icon_tail_%d" % n] = icon(d, pad=0.12)
     for n in range(1, 16):

@@ -10,9 +10,9 @@ MAP = A.MAP_MAKEUP
 
 
 def shoulders_path(h, top_v=-1.2, wide=1.75):
-    return h.path_o().smooth([(-0.34, top_v), (0.34, top_v), (0.5, top_v - 0.25), (1.25, -1.57),
+    return h.path_o().smooth([(-0.31, -0.9), (0.31, -0.9), (0.36, top_v - 0.1), (0.62, top_v - 0.27), (1.25, -1.57),
                               (wide, -2.0), (wide + 0.15, -3.6), (-wide - 0.15, -3.6), (-wide, -2.0),
-                              (-1.25, -1.57), (-0.5, top_v - 0.25)])
+                              (-1.25, -1.57), (-0.62, top_v - 0.27), (-0.36, top_v - 0.1)])
 
 
 def top_path(h, wide=1.75):
@@ -23,10 +23,20 @@ def top_path(h, wide=1.75):
 
 
 def draw_body(doc, h):
+    """Shoulders and neck as one soft shape: the neck widens into the shoulders."""
+    R = h.R
     sh = shoulders_path(h)
-    a = h.op(0, -1.6)
-    fill = doc.lin([(0, P.SKIN_DEEP), (0.3, P.SKIN), (1, P.SKIN)], a[0], a[1], a[0], a[1] - h.R * 0.7)
-    doc.path(sh, fill=fill, stroke=P.SKIN_LINE, sw=h.R * 0.022)
+    a = h.op(0, -1.2)
+    doc.path(sh, fill=P.SKIN)
+    F.draw_neck(doc, h, -1.35)
+    for s in (-1, 1):
+        q = h.path_o().M(0.31 * s, -1.05).Q(0.34 * s, -1.38, 0.62 * s, -1.47).Q(1.25 * s, -1.57, 1.6 * s, -1.85).Q(1.75 * s, -2.0, 1.8 * s, -2.3)
+        doc.path(q, stroke=P.SKIN_LINE, sw=R * 0.022)
+    # the shadow under her chin
+    x, y = h.op(0, -1.08)
+    sf = doc.rad([(0, P.SKIN_DEEP, 0.8), (1, P.SKIN_DEEP, 0.0)], x, y, R * 0.35)
+    with doc.group(m=F._stretch_about(x, y, 1.0, 0.35)):
+        doc.circle(x, y, R * 0.35, fill=sf)
     for s in (-1, 1):
         q = h.path_o().M(0.2 * s, -1.63).Q(0.5 * s, -1.55, 0.8 * s, -1.6)
         doc.path(q, stroke=P.SKIN_LINE, sw=h.R * 0.015, opacity=0.45)
@@ -59,7 +69,6 @@ def character():
     doc = Doc()
     h = HEAD
     draw_body(doc, h)
-    F.draw_neck(doc, h, -1.5)
     draw_top(doc, h)
     F.draw_ears(doc, h)
     F.draw_face(doc, h)

@@ -4,6 +4,7 @@ import math
 import anchors as A
 import face as F
 import hair as H
+import makeup
 import palette as P
 from face import darker, lighter
 from drawkit import Doc, Path, picture
@@ -14,11 +15,6 @@ MAP = A.MAP_SPA
 
 def S(p):
     return A.to_screen(MAP, p)
-
-
-def shoulders_path(h):
-    return h.path_o().smooth([(-0.36, -1.2), (0.3, -1.2), (0.5, -1.45), (1.3, -1.6), (1.8, -2.0), (1.95, -3.6),
-                              (-1.75, -3.6), (-1.65, -2.0), (-1.3, -1.6), (-0.6, -1.45)])
 
 
 def towel_wrap_path(h):
@@ -32,11 +28,7 @@ def character():
     R = h.R
     # long hair behind her, under the head towel
     H.draw_back(doc, h, 1)
-    sh = shoulders_path(h)
-    a = h.op(0, -1.5)
-    fill = doc.lin([(0, P.SKIN_DEEP), (0.3, P.SKIN), (1, P.SKIN)], a[0], a[1], a[0], a[1] - R * 0.7)
-    doc.path(sh, fill=fill, stroke=P.SKIN_LINE, sw=R * 0.022)
-    F.draw_neck(doc, h, -1.5)
+    makeup.draw_body(doc, h)
     # a fluffy bath towel wrapped round her
     tw = towel_wrap_path(h)
     c = h.op(0, -2.2)
@@ -56,8 +48,6 @@ def character():
     F.draw_nose(doc, h)
     F.draw_blush(doc, h, P.CHEEK_NATURAL, faint=False)
     F.draw_lips(doc, h, P.LIPS_NATURAL, natural=True)
-    # the hair's front over the skull (the head towel covers most of it)
-    H.draw_front(doc, h, 1)
     return picture(doc, MAP, A.SPA_CHARACTER, clip_to=A.WINDOW)
 
 
@@ -148,17 +138,16 @@ def face_mask(n):
     with doc.group(attrs=m):
         f = doc.rad([(0, c1), (1, c2)], h.cx, h.ey + R * 0.2, R * 1.2)
         doc.path(_face_cover(h, 0.985), fill=f, fo=0.97)
-        for i in range(26):
-            u = -0.8 + 1.6 * ((i * 37) % 26) / 25.0
-            v = -0.9 + 1.75 * ((i * 11) % 26) / 25.0
-            if u * u + (v / 1.05) ** 2 > 0.8:
-                continue
+        for i in range(60):
+            rr = 0.92 * math.sqrt((i + 0.5) / 60.0)
+            a = i * 2.39996
+            u, v = rr * math.sin(a), rr * math.cos(a) * 1.02
             x, y = h.fp(u, v)
             if n == 1:
                 doc.circle(x, y, R * 0.025, fill=spot, opacity=0.8)
             else:
                 doc.ellipse(x, y, R * 0.035, R * 0.02, fill=spot, opacity=0.7)
-        q = h.path_o().smooth([(-0.7, 0.75), (0.0, 0.92), (0.7, 0.75)], closed=False)
+        q = h.path_o().M(-0.6, 0.7).Q(0.0, 0.92, 0.6, 0.72)
         doc.path(q, stroke="#FFFFFF", sw=R * 0.05, opacity=0.45)
     return picture(doc, MAP, A.SPA_MASK)
 
@@ -204,22 +193,27 @@ def head_towel():
     h = HEAD
     R = h.R
     X = h.hp
-    turban = Path(X).smooth([(-1.12, 0.2), (-1.18, 0.75), (-0.95, 1.25), (-0.4, 1.55), (0.3, 1.6), (0.95, 1.4),
-                             (1.25, 0.9), (1.18, 0.2), (0.9, 0.42), (0.45, 0.58), (0.0, 0.62), (-0.5, 0.56), (-0.9, 0.4)])
+    # its lower edge keeps the whole forehead free: the spots to treat sit up to v = 0.8
+    edge_pts = [(-1.14, 0.3), (-0.96, 0.64), (-0.7, 0.84), (-0.35, 0.95), (0.0, 0.98), (0.35, 0.96), (0.7, 0.86),
+                (0.97, 0.66), (1.2, 0.3)]
+    turban = Path(X).smooth([(-1.2, 0.62), (-1.1, 1.25), (-0.7, 1.65), (-0.1, 1.85), (0.55, 1.82), (1.05, 1.55),
+                             (1.3, 1.0)] + list(reversed(edge_pts)))
     c = X(0, 1.2)
     f = doc.lin([(0, "#FFFFFF"), (1, "#FFD3E2")], c[0], c[1] + R * 0.4, c[0], c[1] - R * 0.7)
     doc.path(turban, fill=f, stroke="#E99AB6", sw=R * 0.025)
     for k in range(3):
-        q = Path(X).smooth([(-1.1, 0.45 + 0.28 * k), (-0.3, 0.72 + 0.3 * k), (0.6, 0.72 + 0.28 * k), (1.2, 0.45 + 0.25 * k)], closed=False)
+        q = Path(X).smooth([(-1.15, 0.85 + 0.22 * k), (-0.4, 1.18 + 0.2 * k), (0.5, 1.18 + 0.18 * k), (1.25, 0.85 + 0.2 * k)], closed=False)
         doc.path(q, stroke="#F3B3C9", sw=R * 0.03, opacity=0.7)
     # the twisted knot on top
-    knot = Path(X).smooth([(-0.15, 1.45), (0.2, 1.85), (0.7, 1.85), (0.85, 1.55), (0.5, 1.38)])
+    knot = Path(X).smooth([(-0.05, 1.7), (0.3, 2.12), (0.85, 2.08), (1.0, 1.75), (0.6, 1.62)])
     doc.path(knot, fill="#FFE4EE", stroke="#E99AB6", sw=R * 0.025)
-    q = Path(X).M(0.15, 1.55).Q(0.45, 1.75, 0.7, 1.6)
+    q = Path(X).M(0.25, 1.82).Q(0.55, 2.0, 0.82, 1.85)
     doc.path(q, stroke="#F3B3C9", sw=R * 0.03)
     # a band of stripes along the edge
-    edge = Path(X).smooth([(-1.12, 0.2), (-0.9, 0.4), (-0.5, 0.56), (0.0, 0.62), (0.45, 0.58), (0.9, 0.42), (1.18, 0.2)], closed=False)
-    doc.path(edge, stroke="#FF9EC0", sw=R * 0.06, opacity=0.7)
+    edge = Path(X).smooth(edge_pts, closed=False)
+    doc.path(edge, stroke="#FF9EC0", sw=R * 0.07, opacity=0.75)
+    edge2 = Path(X).smooth([(u, v + 0.09) for (u, v) in edge_pts], closed=False)
+    doc.path(edge2, stroke="#FFFFFF", sw=R * 0.03, opacity=0.8)
     return picture(doc, MAP, A.SPA_HEAD_TOWEL)
 
 
