@@ -8,7 +8,7 @@ from face import darker, lighter, heart, LOBE
 from drawkit import Path
 
 # torso outline, right half from the neck down (head units)
-TORSO_R = [(0.28, -1.45), (0.75, -1.58), (1.12, -1.72), (1.08, -2.2), (0.9, -2.7), (0.72, -3.3),
+TORSO_R = [(0.28, -1.3), (0.75, -1.45), (1.12, -1.62), (1.1, -2.2), (0.9, -2.7), (0.72, -3.3),
            (0.68, -3.75), (0.82, -4.25), (0.94, -4.7), (0.9, -5.05)]
 HIP_V = -4.55      # the tail's top edge
 
@@ -32,7 +32,7 @@ def draw_torso(doc, h):
 
 def arm_points(side):
     s = side
-    outer = [(1.02 * s, -1.62), (1.32 * s, -1.95), (1.5 * s, -2.6), (1.6 * s, -3.25), (1.62 * s, -3.9), (1.52 * s, -4.45)]
+    outer = [(1.02 * s, -1.5), (1.32 * s, -1.88), (1.5 * s, -2.6), (1.6 * s, -3.25), (1.62 * s, -3.9), (1.52 * s, -4.45)]
     inner = [(1.28 * s, -4.45), (1.34 * s, -3.9), (1.3 * s, -3.25), (1.16 * s, -2.6), (0.98 * s, -2.2)]
     return outer, inner
 

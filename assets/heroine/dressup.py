@@ -13,7 +13,7 @@ PARTS = A.DRESSUP_PARTS
 
 
 def silhouette(h):
-    paths = [F.face_path(h), F.neck_path(h, -1.6, 0.28), B.torso_path(h), B.dress_envelope(h)]
+    paths = [F.face_path(h), F.neck_path(h, -1.45, 0.28), B.torso_path(h), B.dress_envelope(h)]
     for s in (-1, 1):
         paths.append(B.arm_path(h, s))
         e = F.ear_paths(h, s)
@@ -24,7 +24,7 @@ def silhouette(h):
 
 def draw_base(doc, h):
     B.draw_torso(doc, h)
-    F.draw_neck(doc, h, -1.6, 0.28)
+    F.draw_neck(doc, h, -1.45, 0.28)
     F.draw_ears(doc, h)
     F.draw_face(doc, h)
     F.draw_brows(doc, h)

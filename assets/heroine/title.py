@@ -32,7 +32,7 @@ def heroine():
     doc = Doc()
     h = F.Head(_Spec(0.0, 0.0, 50.0))
     # swimming: leaning forward (to the right), hair streaming back
-    with doc.group(Affine.rotate(-14, 0, -250)):
+    with doc.group(Affine.rotate(-22, 0, -250)):
         dressup.draw_look(doc, h, dressup.DEFAULT_LOOK)
     return stretched(doc, 620.0, A.TITLE_HEROINE_SCALE)
 
