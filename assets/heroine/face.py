@@ -291,6 +291,9 @@ def draw_shadow(doc, h, colour, faint=False):
         c = f(0.02 * s, 0.14)
         if faint:
             doc.path(p, fill=P.SKIN_DEEP, opacity=0.12)
+            # one fully opaque speck of her own skin tone, too small to see, so the picture is never empty
+            x, y = f(0.0, 0.36)
+            doc.circle(x, y, max(0.8, R * 0.006), fill=P.SKIN)
             continue
         fill = doc.rad([(0, colour, 0.95), (0.6, colour, 0.75), (1, colour, 0.0)], c[0], c[1], R * 0.34,
                        fx=c[0], fy=c[1] - R * 0.08)
@@ -383,6 +386,7 @@ def draw_blush(doc, h, colour, faint=False, hearts=False):
         k = h.sx(u)
         if faint:
             doc.ellipse(x, y, R * 0.16 * k, R * 0.09, fill=P.CHEEK_NATURAL, opacity=0.10)
+            doc.circle(x, y, max(0.8, R * 0.006), fill="#FFD3C0")
             continue
         fill = doc.rad([(0, colour, 0.85), (0.55, colour, 0.55), (1, colour, 0.0)], x, y, R * 0.22)
         with doc.group(m=_stretch_about(x, y, k, 0.62)):
