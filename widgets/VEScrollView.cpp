@@ -117,7 +117,8 @@ void VEScrollView::reArrange() {
       y -= ch + kCellGap;
     }
     cellsExtent = Size(w, std::trunc(std::fabs(y - h / 2)));
-  } else {
+  } else if (!container->getChildren().empty()) {
+    // A new list has no type yet; only cells without a type are worth a line.
     wrongType();
   }
 }
