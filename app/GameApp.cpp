@@ -1,0 +1,62 @@
+#include "app/GameApp.h"
+
+#include "app/game_state.h"
+#include "app/host_bridge.h"
+#include "app/screen_map.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/base/log.h"
+#include "engine/scene/director.h"
+
+namespace {
+// Hands one request to the host's bridge; the bridge writes the line naming it.
+void askHost(void (HostBridge::*request)(), const char* method) {
+  HostBridge* bridge = hostBridge();
+  if (!bridge) {
+    reef::log("host: %s skipped: no host application", method);
+    return;
+  }
+  (bridge->*request)();
+}
+}  // namespace
+
+GameApp::GameApp() = default;
+GameApp::~GameApp() = default;
+
+GameApp* GameApp::shared() {
+  return dynamic_cast<GameApp*>(reef::Application::sharedApplication());
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+  reef::Director& director = reef::Director::instance();
+  // The host has given the view its frame size; the director draws into it from now on.
+  if (!director.hasView()) reef::log("launch: the host gave no drawing surface size yet");
+  reef::Size frame = director.getWinSize();
+  if (frame.width > frame.height)
+    director.setDesignResolutionSize(1024, 768, reef::ResolutionPolicy::ExactFit);
+  else
+    director.setDesignResolutionSize(768, 1024, reef::ResolutionPolicy::ExactFit);
+  reef::audio().playBackgroundMusic("BG.mp3", true);
+  reef::audio().setBackgroundMusicVolume(0.4f);
+  isIphone5 = true;
+  director.setDisplayStats(false);
+  director.setAnimationInterval(0.016666666666666666);
+  director.runWithScene(makeScene(ScreenId::Splash));
+  return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+  reef::Director::instance().stopAnimation();
+  reef::audio().pauseBackgroundMusic();
+  reef::audio().pauseAllEffects();
+}
+
+void GameApp::applicationWillEnterForeground() {
+  reef::Director::instance().startAnimation();
+  reef::audio().resumeBackgroundMusic();
+  reef::audio().resumeAllEffects();
+}
+
+void GameApp::ShowFullAd() { askHost(&HostBridge::showFullAd, "showFullAd"); }
+void GameApp::ExitPopUp() { askHost(&HostBridge::showExitDialog, "showExitDialog"); }
+void GameApp::MoreApps() { askHost(&HostBridge::moreApps, "moreApps"); }
+void GameApp::ShowShareDailog() { askHost(&HostBridge::ShowShareDailog, "ShowShareDailog"); }

@@ -1,0 +1,16 @@
+#include "app/screen_map.h"
+
+#include "menus/Level_screen.h"
+#include "menus/Main_screen.h"
+#include "menus/SplashScreen.h"
+
+// One line per screen. An activity joins with its header above and its case below; until
+// then its entry gives no scene and the screen that asked stays where it is.
+reef::Scene* makeScene(ScreenId id) {
+  switch (id) {
+    case ScreenId::Splash: return SplashScreen::scene();
+    case ScreenId::Title: return Main_screen::scene();
+    case ScreenId::ActivitySelection: return Level_screen::scene();
+    default: return nullptr;
+  }
+}
