@@ -1,0 +1,14 @@
+// Picture names built from a format with one %d and a look index or item number.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace makeup {
+
+inline std::string picture(const char* format, int n) {
+  char name[128];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+}  // namespace makeup

@@ -1,0 +1,96 @@
+// A running make-up table for tests, and a renderer that records what is drawn (so the
+// brush's stamps can be counted and placed without a GL device).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "makeup/MakeOver.h"
+#include "support/game_test.h"
+#include "widgets/VEScrollView.h"
+
+namespace makeuptest {
+
+// Records every textured draw: its texture, blend and the centre of its vertices.
+class RecordingRenderer : public reef::Renderer {
+ public:
+  struct Draw {
+    reef::Texture* texture;
+    reef::BlendFunc blend;
+    reef::Vec2 centre;
+  };
+  void beginFrame() override {}
+  void endFrame() override {}
+  void drawTriangles(reef::Texture* tex, const reef::Vertex* v, int n, const uint16_t*, int,
+                     reef::BlendFunc blend) override {
+    reef::Vec2 c;
+    for (int i = 0; i < n; ++i) c += reef::Vec2(v[i].x, v[i].y);
+    draws.push_back({tex, blend, n ? c / float(n) : c});
+  }
+  void drawSolidRect(const reef::Rect&, reef::Color4F, reef::BlendFunc) override {}
+  void pushScissor(const reef::Rect&) override {}
+  void popScissor() override {}
+  void beginGrid(const reef::Node&, const reef::AffineTransform&) override {}
+  void endGrid(const reef::Node&, const reef::AffineTransform&) override {}
+  void flush() override {}
+  int drawCallsLastFrame() const override { return 0; }
+
+  // Centres of the draws made with this texture.
+  std::vector<reef::Vec2> centresOf(reef::Texture* t) const {
+    std::vector<reef::Vec2> out;
+    for (const Draw& d : draws)
+      if (d.texture == t) out.push_back(d.centre);
+    return out;
+  }
+  std::vector<Draw> draws;
+};
+
+// Installs a recording renderer for the lifetime of the object (no frames may run then).
+class Recording {
+ public:
+  Recording() : previous_(reef::Renderer::current()) { reef::Renderer::setCurrent(&rec); }
+  ~Recording() { reef::Renderer::setCurrent(previous_); }
+  RecordingRenderer rec;
+
+ private:
+  reef::Renderer* previous_;
+};
+
+class MakeUpTest : public testing_support::GameTest {
+ protected:
+  // Builds the make-up table (with real drawing when `gl` and a device exists).
+  MakeOver* open(bool gl = false) {
+    if (gl) useGL();
+    start(MakeOver::scene());
+    m = screen<MakeOver>();
+    return m;
+  }
+
+  // Where a node of the screen is drawn, in drawing coordinates (what a finger touches).
+  static reef::Vec2 onScreen(reef::Node* n) {
+    return n->getParent()->convertToWorldSpace(n->getPosition());
+  }
+  static std::string picture(reef::Sprite* s) {
+    return s->getTexture() ? s->getTexture()->name() : std::string();
+  }
+  reef::Node* cell(int list, int n) const {
+    return m->itemLists[list - 1]->getAllCells().at(size_t(n - 1));
+  }
+  reef::Node* button(int k) const { return m->categoryList->getAllCells().at(size_t(k - 1)); }
+
+  // Opens a category and taps one of its items through the handlers the lists call.
+  void choose(int category, int item) {
+    m->rightScrollTouchHandler(button(category));
+    m->leftScrollTouchHandler(cell(category, item));
+  }
+
+  int effects(const std::string& name) const {
+    auto played = audio->effectsPlayed();
+    return int(std::count(played.begin(), played.end(), name));
+  }
+
+  MakeOver* m = nullptr;
+};
+
+}  // namespace makeuptest
