@@ -1,0 +1,257 @@
+// tidepool-soak: a seeded monkey that plays the whole game in one process, the way a host
+// drives it: a headless drawing surface, the GL renderer, the SDL2_mixer audio engine on a
+// silent output with the trace on, and the game launched through the hosts' renderer
+// initialisation. It taps, drags, presses with several fingers, leaves fingers down, presses
+// Back, goes to the background and loses the drawing context, with weights chosen per
+// running screen so that every screen and every tool is reached often.
+//
+// It fails (exit 1) on a log line outside the allowed patterns, on a screen never visited,
+// or on resident memory that keeps growing over the second half of the run.
+//
+//   tidepool-soak --frames N --seed S [--assets DIR] [--size WxH] [--writable DIR]
+//                 [--verbose]
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/lifecycle.h"
+#include "app/GameApp.h"
+#include "app/host_bridge.h"
+#include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
+#include "engine/audio/trace_audio.h"
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/platform/surface.h"
+#include "engine/render/context.h"
+#include "engine/render/texture.h"
+#include "engine/scene/director.h"
+#include "engine/scene/sprite.h"
+#include "tests/soak/monkey.h"
+
+namespace {
+
+// Every line the game, the engine and the trace may write during normal play. Anything
+// else (a missing picture, a refused call, a failed write) fails the soak.
+const char* const kAllowed[] = {
+    R"(^scene: \w+$)",
+    R"(^host: (showFullAd|showExitDialog|moreApps|ShowShareDailog)$)",
+    R"(^audio: .*$)",
+    R"(^x=-?[0-9.]+ y=-?[0-9.]+$)",
+    R"(^flag -> -?\d+$)",
+    R"(^left scroll -?\d+$)",
+    R"(^click node -?\d+ (0x)?[0-9a-fA-F]+$)",
+    R"(^(right|left) scroll (touch|click) .*$)",
+    R"(^notification: event_come_to_foreground$)",
+    R"(^renderer: drawing context recreated, textures reloaded, event_come_to_foreground posted$)",
+};
+
+class SoakHost : public HostBridge {
+ public:
+  void showFullAd() override { reef::trace("host: showFullAd"); }
+  void showExitDialog() override { reef::trace("host: showExitDialog"); }
+  void moreApps() override { reef::trace("host: moreApps"); }
+  void ShowShareDailog() override { reef::trace("host: ShowShareDailog"); }
+};
+
+long residentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Options {
+  long frames = 20000;
+  uint64_t seed = 1;
+  std::string assets;
+  std::string writable;
+  int width = 768, height = 1024;
+  bool verbose = false;
+};
+
+bool parseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tidepool-soak: %s needs a value\n", name);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--frames") {
+      const char* v = value("--frames");
+      if (!v || (o.frames = std::atol(v)) <= 0) return false;
+    } else if (a == "--seed") {
+      const char* v = value("--seed");
+      if (!v) return false;
+      o.seed = std::strtoull(v, nullptr, 10);
+    } else if (a == "--assets") {
+      const char* v = value("--assets");
+      if (!v) return false;
+      o.assets = v;
+    } else if (a == "--writable") {
+      const char* v = value("--writable");
+      if (!v) return false;
+      o.writable = v;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
+          o.height <= 0 || o.width > 4096 || o.height > 4096) {
+        std::fprintf(stderr, "tidepool-soak: --size wants WxH\n");
+        return false;
+      }
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else {
+      std::fprintf(stderr, "tidepool-soak: unknown argument %s\n", a.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!parseArgs(argc, argv, opt)) {
+    std::fprintf(stderr,
+                 "usage: tidepool-soak --frames N --seed S [--assets DIR] [--size WxH] "
+                 "[--writable DIR] [--verbose]\n");
+    return 2;
+  }
+  if (opt.assets.empty()) {
+    const char* env = std::getenv("TIDEPOOL_ASSETS_DIR");
+    opt.assets = env && *env ? env : TIDEPOOL_ASSETS_DIR;
+  }
+  bool ownWritable = opt.writable.empty();
+  if (ownWritable) {
+    char tmpl[] = "/tmp/tidepool-soak-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+      std::perror("tidepool-soak: mkdtemp");
+      return 2;
+    }
+    opt.writable = tmpl;
+  }
+  // A silent output: SDL's dummy driver mixes into nothing.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  std::vector<std::regex> allowed;
+  for (const char* p : kAllowed) allowed.emplace_back(p);
+  std::map<std::string, int> unexpected;  // line -> count
+  std::set<std::string> visited;
+  std::map<std::string, long> hostCalls;
+  long lines = 0;
+  reef::setTraceEnabled(true);
+  reef::setLogSink([&](const std::string& line) {
+    ++lines;
+    if (opt.verbose) std::fprintf(stderr, "%s\n", line.c_str());
+    if (line.rfind("scene: ", 0) == 0) visited.insert(line.substr(7));
+    if (line.rfind("host: ", 0) == 0) ++hostCalls[line.substr(6)];
+    for (const auto& re : allowed)
+      if (std::regex_match(line, re)) return;
+    ++unexpected[line];
+  });
+
+  reef::setAssetRoot(opt.assets);
+  reef::setWritableDir(opt.writable);
+  reef::seedRandom(opt.seed);
+  reef::setAudioEngine(reef::withTrace(reef::createSdlMixerAudio()));
+  SoakHost host;
+  setHostBridge(&host);
+
+  std::unique_ptr<reef::Surface> surface = reef::createHeadlessSurface(opt.width, opt.height);
+  if (!surface || !surface->makeCurrent()) {
+    std::fprintf(stderr, "tidepool-soak: no headless drawing surface on this machine\n");
+    return 2;
+  }
+  lifecycle::rendererInit(opt.width, opt.height);
+
+  soak::Monkey monkey(opt.seed, surface.get(), opt.width, opt.height);
+  reef::Director& director = reef::Director::instance();
+  std::vector<long> rss;  // one sample per tenth of the run
+  long rssStart = residentKiB();
+  std::printf("tidepool-soak: %ld frames, seed %" PRIu64 ", %dx%d, assets %s\n", opt.frames,
+              opt.seed, opt.width, opt.height, opt.assets.c_str());
+  for (long f = 0; f < opt.frames; ++f) {
+    monkey.step();
+    director.mainLoop(1.0f / 60);
+    surface->present();
+    if ((f + 1) % std::max(1L, opt.frames / 10) == 0) rss.push_back(residentKiB());
+  }
+  monkey.finish();
+  for (int i = 0; i < 30; ++i) director.mainLoop(1.0f / 60);
+  long rssMiddle = rss.size() >= 5 ? rss[4] : rssStart;
+  long rssEnd = residentKiB();
+
+  std::printf("resident memory: start %ld KiB, middle %ld KiB, end %ld KiB\n", rssStart,
+              rssMiddle, rssEnd);
+  std::printf("samples (KiB):");
+  for (long r : rss) std::printf(" %ld", r);
+  std::printf("\n");
+  std::printf("textures cached: %zu; log lines: %ld\n", reef::TextureCache::instance().count(),
+              lines);
+  monkey.report(stdout);
+  std::printf("host requests:");
+  for (const auto& [name, n] : hostCalls) std::printf(" %s %ld", name.c_str(), n);
+  std::printf("\nscreens visited:");
+  for (const auto& s : visited) std::printf(" %s", s.c_str());
+  std::printf("\n");
+
+  int failures = 0;
+  for (const char* screen : soak::kScreens) {
+    if (!visited.count(screen)) {
+      std::printf("FAIL: screen never visited: %s\n", screen);
+      ++failures;
+    }
+  }
+  for (const auto& tool : monkey.untouchedTools()) {
+    std::printf("FAIL: never touched: %s\n", tool.c_str());
+    ++failures;
+  }
+  for (const auto& [line, n] : unexpected) {
+    std::printf("FAIL: unexpected log line (%d times): %s\n", n, line.c_str());
+    ++failures;
+  }
+  // Memory that stops growing: over the second half the resident size may wander, but must
+  // not climb at every sample, nor by more than a few MiB beyond the middle.
+  if (rss.size() == 10) {
+    bool climbing = true;
+    for (size_t i = 5; i < rss.size(); ++i) climbing &= rss[i] > rss[i - 1] + 256;
+    long growth = rss.back() - rss[4];
+    long limit = std::max(16L * 1024, (rss[4] - rssStart) / 2);
+    if (climbing || growth > limit) {
+      std::printf("FAIL: resident memory keeps growing: %ld KiB over the second half\n", growth);
+      ++failures;
+    }
+  }
+
+  setHostBridge(nullptr);
+  reef::setLogSink({});
+  lifecycle::shutdown();
+  reef::TextureCache::instance().removeAll();
+  reef::setAudioEngine(nullptr);
+  surface.reset();
+  if (ownWritable) {
+    std::error_code ec;
+    std::filesystem::remove_all(opt.writable, ec);
+  }
+  std::printf("%s\n", failures ? "tidepool-soak: FAILED" : "tidepool-soak: passed");
+  return failures ? 1 : 0;
+}
