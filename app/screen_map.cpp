@@ -1,5 +1,7 @@
 #include "app/screen_map.h"
 
+#include "dressup/DressUp.h"
+#include "makeup/MakeOver.h"
 #include "menus/Level_screen.h"
 #include "menus/Main_screen.h"
 #include "menus/SplashScreen.h"
@@ -11,6 +13,8 @@ reef::Scene* makeScene(ScreenId id) {
     case ScreenId::Splash: return SplashScreen::scene();
     case ScreenId::Title: return Main_screen::scene();
     case ScreenId::ActivitySelection: return Level_screen::scene();
+    case ScreenId::MakeUp: return MakeOver::scene();
+    case ScreenId::DressUp: return DressUp::scene();
     default: return nullptr;
   }
 }
