@@ -5,6 +5,7 @@
 #include "menus/Level_screen.h"
 #include "menus/Main_screen.h"
 #include "menus/SplashScreen.h"
+#include "spa/spa.h"
 
 // One line per screen. An activity joins with its header above and its case below; until
 // then its entry gives no scene and the screen that asked stays where it is.
@@ -13,6 +14,7 @@ reef::Scene* makeScene(ScreenId id) {
     case ScreenId::Splash: return SplashScreen::scene();
     case ScreenId::Title: return Main_screen::scene();
     case ScreenId::ActivitySelection: return Level_screen::scene();
+    case ScreenId::Spa: return spa::scene();
     case ScreenId::MakeUp: return MakeOver::scene();
     case ScreenId::DressUp: return DressUp::scene();
     default: return nullptr;
