@@ -35,9 +35,17 @@ void spa::touchesBegan(const TouchSet& touches) {
   }
 }
 
+namespace {
+// Tag of the pick-up pulse, so a slice's release can end it without its other actions.
+constexpr int kPulseTag = 0x5053;
+}  // namespace
+
 void spa::pickUpPulse(Node* tool) {
   float m = layout::meanFactor();
-  tool->runAction(Sequence::create({ScaleTo::create(0.2f, m * 0.8f), ScaleTo::create(0.2f, m)}));
+  Action* pulse =
+      Sequence::create({ScaleTo::create(0.2f, m * 0.8f), ScaleTo::create(0.2f, m)});
+  pulse->setTag(kPulseTag);
+  tool->runAction(pulse);
 }
 
 void spa::pickUp(Sprite* tool) {
@@ -220,6 +228,8 @@ void spa::releaseTool() {
     case 10: {
       Sprite* slice = activeTool == 9 ? cucumber1 : cucumber2;
       if (slice->getTag() == 1) break;
+      // A quick tap would otherwise let the pulse end at full size on the tray.
+      slice->stopActionByTag(kPulseTag);
       slice->setTexture("cucumber_2.png");
       activeTool = 0;
       slice->setZOrder(10);
