@@ -1,6 +1,5 @@
-// A running spa screen for tests: a 768 x 1024 director, the recording audio backend,
-// captured log lines, frame stepping at 1/60 s and touches given in the points the
-// player's finger would land on (spa-layer or tool-layer points, mapped to the frame).
+// A running spa screen for tests, on the shared game fixture: touches are given as the
+// points the finger lands on (spa-layer or tool-layer points, mapped to frame pixels).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,50 +18,31 @@
 #include "engine/render/context.h"
 #include "engine/scene/director.h"
 #include "spa/spa.h"
+#include "support/game_test.h"
 
 namespace spatest {
 
-inline std::string assetsDir() {
-  if (const char* env = std::getenv("TIDEPOOL_ASSETS_DIR"); env && *env) return env;
-  return TIDEPOOL_ASSETS_DIR;
-}
-
-class SpaTest : public ::testing::Test {
+class SpaTest : public testing_support::GameTest {
  protected:
-  void SetUp() override { start(false); }
-
-  void TearDown() override {
-    reef::Director::instance().reset();
-    reef::setLogSink({});
-    if (surface_) reef::shutdownRenderer();
+  void SetUp() override {
+    GameTest::SetUp();
+    openSpa(1);
   }
 
-  // Builds a fresh spa; with `gl` a headless drawing surface is made current first.
-  void start(bool gl, uint64_t seed = 1) {
+  // Builds a fresh spa as the running scene, the random source seeded first.
+  void openSpa(uint64_t seed) {
     reef::Director& d = reef::Director::instance();
     d.reset();
-    if (gl && !surface_) {
-      surface_ = reef::createHeadlessSurface(768, 1024);
-      if (!surface_ || !surface_->makeCurrent() || !reef::initRendererForCurrentContext())
-        surface_.reset();
-    }
     d.setFrameSize(768, 1024);
     d.setDesignResolutionSize(768, 1024, reef::ResolutionPolicy::ExactFit);
-    reef::setAssetRoot(assetsDir());
-    rec = &reef::installRecordingAudio();
-    logs.clear();
-    reef::setLogSink([this](const std::string& line) { logs.push_back(line); });
+    rec = audio;
     reef::seedRandom(seed);
-    d.runWithScene(spa::scene());
-    step();
-    s = static_cast<spa*>(d.getRunningScene()->getChildren().front());
+    start(spa::scene());
+    rec->clear();
+    s = screen<spa>();
   }
 
-  bool hasGL() const { return surface_ != nullptr; }
-
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) reef::Director::instance().mainLoop(1.0f / 60);
-  }
+  void step(int n = 1) { frames(n); }
   void wait(float seconds) { step(static_cast<int>(seconds * 60 + 0.5f)); }
 
   // Frame pixel (origin top left) of a point in the spa layer or in the tool layer.
@@ -70,6 +50,7 @@ class SpaTest : public ::testing::Test {
   reef::Vec2 viewOfTool(reef::Vec2 p) const { return toView(s->toolLayer->convertToWorldSpace(p)); }
   static reef::Vec2 toView(reef::Vec2 world) { return {world.x, 1024 - world.y}; }
 
+  // Touches at frame pixels.
   void down(reef::Vec2 view) { reef::Director::instance().handleTouchesBegin({0}, {view}); }
   void move(reef::Vec2 view) { reef::Director::instance().handleTouchesMove({0}, {view}); }
   void up(reef::Vec2 view) { reef::Director::instance().handleTouchesEnd({0}, {view}); }
@@ -95,9 +76,6 @@ class SpaTest : public ::testing::Test {
     wait(0.6f);
   }
 
-  bool logged(const std::string& line) const {
-    return std::find(logs.begin(), logs.end(), line) != logs.end();
-  }
   int countEffect(const std::string& name) const {
     int n = 0;
     for (const auto& e : rec->effectsPlayed()) n += e == name;
@@ -106,18 +84,14 @@ class SpaTest : public ::testing::Test {
 
   spa* s = nullptr;
   reef::RecordingAudio* rec = nullptr;
-  std::vector<std::string> logs;
-
- protected:
-  std::unique_ptr<reef::Surface> surface_;
 };
 
 // A test that draws: a headless surface, or a skip when this machine has no EGL device.
 class SpaPixelTest : public SpaTest {
  protected:
   void SetUp() override {
-    start(true);
-    if (!hasGL()) GTEST_SKIP() << "no EGL device for a headless drawing surface";
+    SpaTest::SetUp();
+    if (!useGL()) GTEST_SKIP() << "no EGL device for a headless drawing surface";
   }
   // RGBA of the paint texture at a spa-layer point (premultiplied).
   std::array<uint8_t, 4> texel(reef::Vec2 p) {
@@ -131,7 +105,7 @@ class SpaPixelTest : public SpaTest {
   // Draws the current frame again (no time passes) and reads it: RGB rows, top first.
   std::vector<unsigned char> drawFrame() {
     reef::Director::instance().drawScene();
-    return surface_->readRGB();
+    return surface()->readRGB();
   }
   std::vector<uint8_t> pixels;
 };

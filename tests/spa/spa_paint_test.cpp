@@ -168,7 +168,8 @@ TEST_F(SpaPaintTest, LoopingSoundsFollowTheFaceBox) {
   }
 }
 
-// Pixels: what the strokes leave in the paint texture.
+// Pixels: what the strokes leave in the paint texture. Foam laid over foam by several
+// soft stamps ends a few percent above the picture's own alpha, hence the tolerance.
 class SpaStrokePixels : public SpaPixelTest {
  protected:
   void SetUp() override {
@@ -193,6 +194,13 @@ class SpaStrokePixels : public SpaPixelTest {
     for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(a[c] - b[c]));
     return d;
   }
+  // Points of the row y, from x0 to x1 every 4 units, where the foam picture is solid.
+  std::vector<float> foamedAlong(float y, float x0, float x1) const {
+    std::vector<float> xs;
+    for (float x = x0; x <= x1; x += 4)
+      if (foamAt(Vec2(x, y))[3] > 200) xs.push_back(x);
+    return xs;
+  }
   std::vector<uint8_t> foam;
 };
 
@@ -203,13 +211,25 @@ TEST_F(SpaStrokePixels, SoapLeavesFoamUnderTheStrokeOnly) {
   dragSpa(Vec2(250, 600), Vec2(480, 600));
   release();
   refresh();
-  Vec2 stroked(360, 600), untouched(360, 450);
-  ASSERT_GT(foamAt(stroked)[3], 0) << "the foam picture does not cover the face at " << 360;
-  EXPECT_LE(diff(texel(stroked), foamAt(stroked)), 8) << "foam fills the erased copy";
+  std::vector<float> xs = foamedAlong(600, 280, 450);
+  ASSERT_GE(xs.size(), 5u) << "the foam picture barely covers the cheeks";
+  for (float x : xs) {
+    Vec2 p(x, 600);
+    EXPECT_LE(diff(texel(p), foamAt(p)), 16) << "foam fills the erased copy at x " << x;
+  }
+  Vec2 untouched(360, 450);
   size_t i = ((1023 - 450) * 768 + 360) * 4;
   std::array<uint8_t, 4> before{copyOnly[i], copyOnly[i + 1], copyOnly[i + 2], copyOnly[i + 3]};
+  EXPECT_GT(before[3], 200) << "no face copy under the mouth";
   EXPECT_EQ(texel(untouched), before) << "the copy stays where the soap did not pass";
-  EXPECT_GT(diff(texel(stroked), before), 20) << "foam and face look the same here";
+  // Somewhere along the stroke the foam must look unlike the face, or nothing was shown.
+  int unlike = 0;
+  for (float x : xs) {
+    size_t j = ((1023 - 600) * 768 + static_cast<size_t>(x)) * 4;
+    std::array<uint8_t, 4> face{copyOnly[j], copyOnly[j + 1], copyOnly[j + 2], copyOnly[j + 3]};
+    unlike = std::max(unlike, diff(face, foamAt(Vec2(x, 600))));
+  }
+  EXPECT_GT(unlike, 30) << "foam and face look alike all along the stroke";
 }
 
 // The shower only erases, where its water falls, and a touch's first move starts its
@@ -218,23 +238,26 @@ TEST_F(SpaStrokePixels, ShowerWashesOnlyWhereItPasses) {
   grab(s->soap);
   dragSpa(Vec2(200, 600), Vec2(520, 600));
   release();
-  // The shower's water lands 100 above and 15 left of the finger: it washes x 185..315.
+  // The shower's water lands 100 above and 15 left of the finger: x 385..505 at y 600.
   grab(s->shower);
-  dragSpa(Vec2(200, 500), Vec2(330, 500));
+  dragSpa(Vec2(400, 500), Vec2(520, 500));
   release();
   refresh();
-  EXPECT_LT(texel(Vec2(250, 600))[3], 16) << "the shower left foam or face where it passed";
-  for (float x : {360.f, 420.f, 480.f})
-    EXPECT_LE(diff(texel(Vec2(x, 600)), foamAt(Vec2(x, 600))), 8) << "foam lost at x " << x;
+  for (float x : {400.f, 450.f, 500.f}) EXPECT_LT(texel(Vec2(x, 600))[3], 16) << "left at x " << x;
+  std::vector<float> kept = foamedAlong(600, 210, 320);
+  ASSERT_GE(kept.size(), 5u);
+  for (float x : kept)
+    EXPECT_LE(diff(texel(Vec2(x, 600)), foamAt(Vec2(x, 600))), 16) << "foam lost at x " << x;
 
-  // A shower touch that starts above the foam must not cut a line towards (0, 0): the
-  // line from its first stamp (385, 750) to (-15, 100) would cross the foam at x 292.
+  // A shower touch that starts above the foam: a line from its first stamp (385, 750)
+  // to (-15, 100) would cross the foam near x 292.
   grab(s->shower);
   dragSpa(Vec2(400, 650), Vec2(400, 700));
   release();
   refresh();
-  EXPECT_LE(diff(texel(Vec2(292, 600)), foamAt(Vec2(292, 600))) , 8) << "foam cut at x 292";
   EXPECT_LT(texel(Vec2(385, 775))[3], 16) << "the second shower stroke washed nothing";
+  for (float x : kept)
+    EXPECT_LE(diff(texel(Vec2(x, 600)), foamAt(Vec2(x, 600))), 16) << "foam cut at x " << x;
 }
 
 TEST_F(SpaStrokePixels, ShowerCompletionClearsThePaintTexture) {

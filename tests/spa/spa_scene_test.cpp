@@ -124,7 +124,7 @@ TEST_F(SpaTest, DropsFallOnTheirOwnRandomCycles) {
     seedRandom(seed);
     float fall[10];
     for (float& f : fall) f = static_cast<float>((randomU32() % 20) / 2) * 0.2f;
-    start(false, seed);
+    openSpa(seed);
     const Vec2 home[10] = {{299.22f, 775.46f}, {354.12f, 731.58f}, {288.20f, 647.73f},
                            {198.40f, 545.93f}, {256.32f, 550.90f}, {373.03f, 500.98f},
                            {445.97f, 553.93f}, {496.87f, 599.75f}, {413.99f, 502.92f},
@@ -140,7 +140,9 @@ TEST_F(SpaTest, DropsFallOnTheirOwnRandomCycles) {
       anyZero |= f == 0;
       anyLong |= f > 0.5f;
     }
-    if (seed == 3) EXPECT_TRUE(anyZero && anyLong) << "seed 3 no longer shows a 0 s fall";
+    if (seed == 3) {
+      EXPECT_TRUE(anyZero && anyLong) << "seed 3 no longer shows a 0 s fall";
+    }
   }
 }
 
@@ -303,7 +305,7 @@ TEST_F(SpaPixelTest, SnapshotCoversTheFaceWithTheSamePicture) {
   s->photo_init();
   Vec2 cheek = layout::designPoint(300, 500);
   EXPECT_GT(texel(cheek)[3], 200) << "no face in the snapshot";
-  EXPECT_EQ(texel(Vec2(700, 100))[3], 0) << "the snapshot holds more than the face";
+  EXPECT_EQ(texel(Vec2(20, 1000))[3], 0) << "the snapshot holds more than the face";
 
   std::vector<unsigned char> withCopy = drawFrame();
   s->paintTexture->setVisible(false);

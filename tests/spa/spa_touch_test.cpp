@@ -19,6 +19,13 @@ class SpaTouchTest : public SpaTest {
   void goToPage(int page) {
     while (s->currentPage < page) nextPage();
   }
+  // The tool drawn last among the panel's z-10 children.
+  Node* frontOfPanel() const {
+    Node* last = nullptr;
+    for (Node* n : s->toolLayer->getChildren())
+      if (n->getZOrder() == 10) last = n;
+    return last;
+  }
   // An empty spot of water, away from the face and the panel (tool-layer point).
   Vec2 water() const { return Vec2(700, 1000); }
 };
@@ -57,8 +64,7 @@ TEST_F(SpaTouchTest, PickUpPulsesAndPutsTheToolInFront) {
   EXPECT_EQ(s->activeTool, 3);
   EXPECT_EQ(s->towel->getTexture()->name(), "towel_1.png");
   EXPECT_THAT(rec->effectsPlayed(), ElementsAre("Tap_Sound.mp3"));
-  const auto& kids = s->toolLayer->getChildren();
-  EXPECT_EQ(kids.back(), s->towel);
+  EXPECT_EQ(frontOfPanel(), s->towel);
   wait(0.2f);
   EXPECT_NEAR(s->towel->getScale(), 0.8f, 0.01f);
   wait(0.25f);
@@ -95,12 +101,13 @@ TEST_F(SpaTouchTest, ReleasePutsEveryToolBack) {
     moveSpa(Vec2(380, 470));
     EXPECT_NE(tool->getPositionX(), c.rest.x) << c.picture;
     s->coverCount = 5;
-    release();
-    wait(0.5f);  // let pick-up pulses and frame animations finish
+    release();  // at once: the pick-up pulse is still running
+    wait(0.5f);
     EXPECT_EQ(s->activeTool, 0) << c.picture;
     EXPECT_EQ(tool->getPosition(), c.rest) << c.picture;
     EXPECT_EQ(tool->getTexture()->name(), c.picture);
-    EXPECT_EQ(s->toolLayer->getChildren().back(), tool) << c.picture;
+    EXPECT_EQ(tool->getZOrder(), 10);
+    EXPECT_EQ(frontOfPanel(), tool) << c.picture;
     EXPECT_EQ(s->soundPlaying, 0) << c.picture;
     EXPECT_TRUE(rec->loopingIds().empty()) << c.picture;
     bool forgets = c.number == 1 || c.number == 3 || c.number == 4 || c.number == 5;
