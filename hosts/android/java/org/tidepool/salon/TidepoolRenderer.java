@@ -1,0 +1,42 @@
+package org.tidepool.salon;
+
+/**
+ * The game's native entry points, as the host's GL surface view calls them. Every call is
+ * made on the view's drawing thread (queue pause and resume there too), with the view's
+ * GL ES 2.0 context current.
+ *
+ * <p>onSurfaceCreated/onSurfaceChanged: {@link #nativeInit} with the surface size (the
+ * first call starts the game; later calls restore it on a new context). onDrawFrame:
+ * {@link #nativeRender}. Touches: pixels from the view's top left, one id per finger.
+ */
+public final class TidepoolRenderer {
+  static {
+    System.loadLibrary("tidepool");
+  }
+
+  private TidepoolRenderer() {}
+
+  /** Folder of the unpacked game assets and the game's writable folder. */
+  public static native void nativeSetPaths(String assets, String writable);
+
+  /** Writes scene, audio and host trace lines to the log. */
+  public static native void nativeSetTrace(boolean on);
+
+  public static native void nativeInit(int width, int height);
+
+  public static native void nativeRender();
+
+  public static native void nativeTouchesBegin(int[] ids, float[] xs, float[] ys);
+
+  public static native void nativeTouchesMove(int[] ids, float[] xs, float[] ys);
+
+  public static native void nativeTouchesEnd(int[] ids, float[] xs, float[] ys);
+
+  public static native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys);
+
+  public static native void nativeKeyBack();
+
+  public static native void nativePause();
+
+  public static native void nativeResume();
+}

@@ -1,0 +1,226 @@
+// libtidepool.so: the game as a phone's host application loads it. The host's GL surface
+// view calls the renderer's native methods (class org.tidepool.salon.TidepoolRenderer) on
+// its drawing thread; the game's four requests call static methods of the host activity
+// (class org.tidepool.salon.TidepoolActivity) through the virtual machine stored at load.
+#include <jni.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/host_bridge.h"
+#include "app/lifecycle.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
+#include "engine/audio/trace_audio.h"
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
+#include "engine/scene/director.h"
+#include "engine/scene/render_texture.h"
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
+namespace {
+
+constexpr const char* kActivityClass = "org/tidepool/salon/TidepoolActivity";
+constexpr jsize kMostTouches = 32;
+
+JavaVM* g_vm = nullptr;
+
+// The four requests: a static, no-argument, void method of the host activity each.
+class JniHost : public HostBridge {
+ public:
+  void showFullAd() override { call("showFullAd"); }
+  void showExitDialog() override { call("showExitDialog"); }
+  void moreApps() override { call("moreApps"); }
+  void ShowShareDailog() override { call("ShowShareDailog"); }
+
+ private:
+  static void call(const char* method) {
+    JNIEnv* env = nullptr;
+    if (!g_vm || g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK || !env) {
+      reef::log("host: %s skipped: not on a thread of the host's virtual machine", method);
+      return;
+    }
+    jclass cls = env->FindClass(kActivityClass);
+    if (!cls) {
+      env->ExceptionClear();  // a pending exception must not reach the host's Java code
+      reef::log("host: %s skipped: no class %s", method, kActivityClass);
+      return;
+    }
+    jmethodID m = env->GetStaticMethodID(cls, method, "()V");
+    if (!m) {
+      env->ExceptionClear();
+      env->DeleteLocalRef(cls);
+      reef::log("host: %s skipped: %s has no static void %s()", method, kActivityClass, method);
+      return;
+    }
+    env->CallStaticVoidMethod(cls, m);
+    if (env->ExceptionCheck()) {
+      env->ExceptionClear();
+      reef::log("host: %s threw an exception in the host; ignored", method);
+    }
+    env->DeleteLocalRef(cls);
+    reef::log("host: %s", method);
+  }
+};
+
+JniHost g_host;
+
+// Game time follows the wall clock between frames; a long stall counts as one short step.
+std::chrono::steady_clock::time_point g_lastFrame;
+bool g_framed = false;
+bool g_warnedEarlyFrame = false;
+
+bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
+                 std::vector<int>& outIds, std::vector<reef::Vec2>& outPts, const char* what) {
+  if (!ids || !xs || !ys) {
+    reef::log("touches %s ignored: missing arrays", what);
+    return false;
+  }
+  jsize n = env->GetArrayLength(ids);
+  if (env->GetArrayLength(xs) != n || env->GetArrayLength(ys) != n || n <= 0 || n > kMostTouches) {
+    reef::log("touches %s ignored: %d ids with %d x and %d y", what, int(n),
+              int(env->GetArrayLength(xs)), int(env->GetArrayLength(ys)));
+    return false;
+  }
+  const size_t count = static_cast<size_t>(n);
+  std::vector<jint> i(count);
+  std::vector<jfloat> x(count), y(count);
+  env->GetIntArrayRegion(ids, 0, n, i.data());
+  env->GetFloatArrayRegion(xs, 0, n, x.data());
+  env->GetFloatArrayRegion(ys, 0, n, y.data());
+  outIds.assign(i.begin(), i.end());
+  outPts.clear();
+  for (jsize k = 0; k < n; ++k) outPts.emplace_back(x[size_t(k)], y[size_t(k)]);
+  return true;
+}
+
+template <class Dispatch>
+void touches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, const char* what,
+             Dispatch dispatch) {
+  std::vector<int> i;
+  std::vector<reef::Vec2> p;
+  if (!lifecycle::launched()) {
+    reef::log("touches %s ignored: the game has not started", what);
+    return;
+  }
+  if (readTouches(env, ids, xs, ys, i, p, what)) dispatch(reef::Director::instance(), i, p);
+}
+
+std::string javaString(JNIEnv* env, jstring s) {
+  if (!s) return "";
+  const char* c = env->GetStringUTFChars(s, nullptr);
+  std::string out = c ? c : "";
+  if (c) env->ReleaseStringUTFChars(s, c);
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+  if (g_vm && g_vm != vm) {
+    reef::log("JNI_OnLoad: called again with another virtual machine; the first is kept");
+  } else if (!g_vm) {
+    g_vm = vm;
+#ifdef __ANDROID__
+    reef::setLogSink([](const std::string& line) {
+      __android_log_write(ANDROID_LOG_DEBUG, "tidepool", line.c_str());
+    });
+#endif
+  }
+  return JNI_VERSION_1_4;
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeSetPaths(
+    JNIEnv* env, jclass, jstring assets, jstring writable) {
+  std::string a = javaString(env, assets), w = javaString(env, writable);
+  if (!a.empty()) reef::setAssetRoot(a);
+  if (!w.empty()) reef::setWritableDir(w);
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeSetTrace(JNIEnv*, jclass,
+                                                                               jboolean on) {
+  reef::setTraceEnabled(on == JNI_TRUE);
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeInit(JNIEnv*, jclass,
+                                                                           jint width, jint height) {
+  if (!lifecycle::launched()) {
+    if (width <= 0 || height <= 0) {
+      reef::log("renderer init ignored: surface size %d x %d", int(width), int(height));
+      return;
+    }
+    reef::setAudioEngine(reef::withTrace(reef::createSdlMixerAudio()));
+    setHostBridge(&g_host);
+  }
+  lifecycle::rendererInit(width, height);
+  g_framed = false;
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeRender(JNIEnv*, jclass) {
+  if (!lifecycle::launched()) {
+    if (!g_warnedEarlyFrame) reef::log("frame ignored: the renderer was not initialised yet");
+    g_warnedEarlyFrame = true;
+    return;
+  }
+  reef::Director& d = reef::Director::instance();
+  auto now = std::chrono::steady_clock::now();
+  double dt = g_framed ? std::chrono::duration<double>(now - g_lastFrame).count()
+                       : d.getAnimationInterval();
+  g_lastFrame = now;
+  g_framed = true;
+  d.mainLoop(float(std::clamp(dt, 0.0, 0.1)));
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeTouchesBegin(
+    JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
+  touches(env, ids, xs, ys, "began", [](reef::Director& d, auto& i, auto& p) { d.handleTouchesBegin(i, p); });
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeTouchesMove(
+    JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
+  touches(env, ids, xs, ys, "moved", [](reef::Director& d, auto& i, auto& p) { d.handleTouchesMove(i, p); });
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeTouchesEnd(
+    JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
+  touches(env, ids, xs, ys, "ended", [](reef::Director& d, auto& i, auto& p) { d.handleTouchesEnd(i, p); });
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeTouchesCancel(
+    JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
+  touches(env, ids, xs, ys, "cancelled",
+          [](reef::Director& d, auto& i, auto& p) { d.handleTouchesCancel(i, p); });
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeKeyBack(JNIEnv*, jclass) {
+  if (!lifecycle::launched()) {
+    reef::log("Back key ignored: the game has not started");
+    return;
+  }
+  reef::Director::instance().handleKeyBack();
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativePause(JNIEnv*, jclass) {
+  GameApp* app = GameApp::shared();
+  if (!lifecycle::launched() || !app) return;
+  // The context may not survive the pause: keep what the render textures hold while it works.
+  reef::RenderTexture::saveAllContents();
+  app->applicationDidEnterBackground();
+}
+
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeResume(JNIEnv*, jclass) {
+  GameApp* app = GameApp::shared();
+  if (!lifecycle::launched() || !app) return;
+  g_framed = false;
+  app->applicationWillEnterForeground();
+}
+
+}  // extern "C"

@@ -1,0 +1,128 @@
+#include "hosts/desktop/desktop_host.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
+#include "hosts/common/host_paths.h"
+
+namespace desktop {
+
+std::string picturesDir(const std::string& home, const std::string& configHome) {
+  std::string fallback = home.empty() ? "" : home + "/Pictures";
+  std::ifstream in(configHome + "/user-dirs.dirs");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+    std::string v = line.substr(key.size(), line.size() - key.size() - 1);
+    if (v.rfind("$HOME/", 0) == 0 && !home.empty())
+      v = home + v.substr(5);
+    else if (v.empty() || v[0] != '/')
+      continue;
+    // A plain folder path: no parent steps, no quoting games.
+    if (v.find("/../") != std::string::npos || v.find('\\') != std::string::npos ||
+        v.find('"') != std::string::npos || v.size() < 2)
+      continue;
+    return v;
+  }
+  return fallback;
+}
+
+std::string copyIntoFolder(const std::string& from, const std::string& dir,
+                           const std::string& stamp) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in || !hostpaths::makeDirs(dir)) return "";
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.empty()) return "";
+  for (int n = 1; n < 1000; ++n) {
+    std::string path = dir + "/Tidepool Salon " + stamp +
+                       (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".png";
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return "";
+    }
+    size_t done = 0;
+    while (done < data.size()) {
+      ssize_t w = write(fd, data.data() + done, data.size() - done);
+      if (w <= 0) break;
+      done += size_t(w);
+    }
+    bool ok = done == data.size() && close(fd) == 0;
+    if (!ok) {
+      if (done != data.size()) close(fd);
+      unlink(path.c_str());
+      return "";
+    }
+    return path;
+  }
+  return "";
+}
+
+}  // namespace desktop
+
+namespace {
+void tell(SDL_Window* window, const char* title, const std::string& text) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text.c_str(), window) != 0)
+    reef::log("desktop: %s: %s", title, text.c_str());
+}
+
+std::string nowStamp() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H.%M.%S", &tm);
+  return buf;
+}
+}  // namespace
+
+void DesktopHost::showFullAd() {
+  // A children's game on a computer shows no advertisements.
+  reef::log("host: showFullAd (no advertisements on the desktop)");
+}
+
+void DesktopHost::showExitDialog() {
+  reef::log("host: showExitDialog");
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Stay"},
+      {0, 1, "Leave"},
+  };
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window_, "Tidepool Salon",
+                                  "Leave Tidepool Salon?", 2, buttons, nullptr};
+  int chosen = 0;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    reef::log("desktop: the exit dialog cannot be shown: %s", SDL_GetError());
+    return;
+  }
+  if (chosen == 1) leaving_ = true;
+}
+
+void DesktopHost::moreApps() {
+  reef::log("host: moreApps");
+  tell(window_, "More games", "There are no other Tidepool games yet.");
+}
+
+void DesktopHost::ShowShareDailog() {
+  reef::log("host: ShowShareDailog");
+  std::string home = hostpaths::homeDir();
+  const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
+  std::string config = xdgConfig && *xdgConfig == '/' ? xdgConfig : home + "/.config";
+  std::string dir = desktop::picturesDir(home, config);
+  std::string saved = dir.empty() ? "" : desktop::copyIntoFolder(reef::writablePath("Image_Save.png"), dir, nowStamp());
+  if (saved.empty()) {
+    reef::log("desktop: the picture could not be saved into \"%s\"", dir.c_str());
+    tell(window_, "Picture", "The picture could not be saved.");
+    return;
+  }
+  reef::log("desktop: picture saved as \"%s\"", saved.c_str());
+  tell(window_, "Picture saved", "Your picture is saved in:\n" + saved);
+}

@@ -1,0 +1,124 @@
+import org.tidepool.salon.TidepoolActivity;
+import org.tidepool.salon.TidepoolRenderer;
+
+/**
+ * A small host in a real JVM: loads libtidepool the way a phone's host application does,
+ * drives it like a GL surface view (context, renderer initialisation, frames, touches,
+ * Back, pause and resume, a lost and recreated context) and counts the game's requests.
+ * Arguments: the asset folder and a writable folder. Exits 1 on the first failed check.
+ */
+public final class HostTest {
+  static native boolean makeContext(int w, int h);
+
+  static native boolean recreateContext();
+
+  static native int[] readPixel(int x, int y);
+
+  static final int W = 768, H = 1024;
+
+  static void check(boolean ok, String what) {
+    if (!ok) {
+      System.out.println("FAILED: " + what);
+      System.exit(1);
+    }
+    System.out.println("ok: " + what);
+  }
+
+  static void frame() {
+    TidepoolRenderer.nativeRender();
+    try {
+      Thread.sleep(8);
+    } catch (InterruptedException e) {
+      Thread.currentThread().interrupt();
+    }
+  }
+
+  static void run(double seconds) {
+    long end = System.nanoTime() + (long) (seconds * 1e9);
+    while (System.nanoTime() < end) frame();
+  }
+
+  // Frames until the request count reaches `want`, for at most ten seconds.
+  static boolean waitFor(int request, int want) {
+    long end = System.nanoTime() + 10_000_000_000L;
+    while (TidepoolActivity.calls[request] < want && System.nanoTime() < end) frame();
+    return TidepoolActivity.calls[request] >= want;
+  }
+
+  static void tap(float x, float y) {
+    int[] id = {0};
+    TidepoolRenderer.nativeTouchesBegin(id, new float[] {x}, new float[] {y});
+    frame();
+    TidepoolRenderer.nativeTouchesEnd(id, new float[] {x}, new float[] {y});
+    frame();
+  }
+
+  static int[] centre() {
+    return readPixel(W / 2, H / 2);
+  }
+
+  public static void main(String[] args) {
+    System.loadLibrary("tidepool_test_egl");
+    check(makeContext(W, H), "a GL ES 2.0 context is current");
+    // Loading the renderer class loads libtidepool and runs JNI_OnLoad.
+    TidepoolRenderer.nativeSetPaths(args[0], args[1]);
+    TidepoolRenderer.nativeSetTrace(true);
+
+    // Calls in the wrong order are ignored.
+    TidepoolRenderer.nativeRender();
+    TidepoolRenderer.nativeTouchesBegin(new int[] {1}, new float[] {5}, new float[] {5});
+    TidepoolRenderer.nativeKeyBack();
+    TidepoolRenderer.nativeInit(0, 0);
+    TidepoolRenderer.nativeInit(-W, H);
+    TidepoolRenderer.nativeRender();
+
+    TidepoolRenderer.nativeInit(W, H);
+    run(0.5);
+    int[] splash = centre();
+    check(splash[0] + splash[1] + splash[2] > 30, "the splash shows");
+
+    // The context is lost and recreated: the same picture comes back on the next frame.
+    check(recreateContext(), "a new context");
+    TidepoolRenderer.nativeInit(W, H);
+    TidepoolRenderer.nativeRender();
+    int[] again = centre();
+    check(again[0] == splash[0] && again[1] == splash[1] && again[2] == splash[2],
+        "the splash is drawn again after the new context");
+
+    // Touches the game never saw begin, and broken arrays: ignored.
+    TidepoolRenderer.nativeTouchesMove(new int[] {42}, new float[] {1}, new float[] {1});
+    TidepoolRenderer.nativeTouchesEnd(new int[] {43}, new float[] {1}, new float[] {1});
+    TidepoolRenderer.nativeTouchesBegin(new int[] {1, 2}, new float[] {1}, new float[] {1, 2});
+    TidepoolRenderer.nativeTouchesCancel(null, null, null);
+
+    run(4.0);  // the title is up and its buttons have slid in
+    TidepoolRenderer.nativeKeyBack();
+    check(TidepoolActivity.calls[1] == 1, "Back on the title asks for the exit dialog");
+
+    tap(672.47f, 752.4f);  // More
+    if (TidepoolActivity.HAS_MORE_APPS) {
+      check(waitFor(2, 1), "More reaches the host's moreApps");
+    } else {
+      run(0.8);
+      check(TidepoolActivity.calls[2] == 0, "a host without moreApps only skips the request");
+    }
+
+    tap(485.85f, 752.4f);  // Play
+    check(waitFor(0, 1), "the activity selection asks for its advertisement");
+    run(0.6);
+    tap(209.43f, 631.8f);  // the spa picture
+    run(1.6);
+    tap(64, 77);  // the settings button
+    run(1.3);
+    tap(512, 77);  // share, at the end of the unfolded row
+    check(waitFor(3, 1), "share reaches the host's ShowShareDailog");
+
+    TidepoolRenderer.nativePause();
+    TidepoolRenderer.nativeResume();
+    run(0.3);
+    check(TidepoolActivity.calls[0] == 1 && TidepoolActivity.calls[1] == 1
+            && TidepoolActivity.calls[3] == 1,
+        "each request reached the host exactly once");
+    System.out.println("host test passed");
+  }
+}

@@ -1,0 +1,14 @@
+package org.tidepool.salon;
+
+/** The test's host activity: counts the game's requests (this one has no moreApps). */
+public final class TidepoolActivity {
+  public static final int[] calls = new int[4];
+  public static final boolean HAS_MORE_APPS = false;
+
+  public static void showFullAd() { calls[0]++; }
+
+  public static void showExitDialog() { calls[1]++; }
+
+
+  public static void ShowShareDailog() { calls[3]++; }
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Compiles the Java host (with the given TidepoolActivity variant), runs it in a JVM
+# against libtidepool, and checks its log. Usage:
+#   run_jvm_test.sh VARIANT LIBDIR HELPERDIR ASSETS WORKDIR SOURCES...
+set -euo pipefail
+variant=$1 libdir=$2 helperdir=$3 assets=$4 work=$5
+here=$(cd "$(dirname "$0")" && pwd)
+java_src=$6
+rm -rf "$work"
+mkdir -p "$work/classes" "$work/writable"
+javac -d "$work/classes" "$here/HostTest.java" "$here/$variant/org/tidepool/salon/TidepoolActivity.java" \
+  "$java_src/org/tidepool/salon/TidepoolRenderer.java"
+set +e
+java -Xcheck:jni -Djava.awt.headless=true -Djava.library.path="$libdir:$helperdir" -cp "$work/classes" \
+  HostTest "$assets" "$work/writable" >"$work/out.txt" 2>"$work/log.txt"
+rc=$?
+set -e
+cat "$work/out.txt"
+fail() { echo "FAILED: $*"; echo "--- log ---"; tail -n 60 "$work/log.txt"; exit 1; }
+[ $rc -eq 0 ] || fail "the JVM exited with $rc"
+grep -q '^host test passed$' "$work/out.txt" || fail "the host test did not finish"
+grep -q 'event_come_to_foreground posted' "$work/log.txt" || fail "no notification after the new context"
+grep -q '^scene: spa$' "$work/log.txt" || fail "the spa never started"
+grep -q 'WARNING in native method' "$work/log.txt" && fail "JNI misuse reported by -Xcheck:jni"
+[ -s "$work/writable/Image_Save.png" ] || fail "no Image_Save.png was written before the share request"
+if [ "$variant" = partial ]; then
+  grep -q 'host: moreApps skipped' "$work/log.txt" || fail "the missing moreApps was not logged"
+fi
+echo "jvm host test ($variant): passed"

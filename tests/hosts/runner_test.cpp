@@ -1,0 +1,99 @@
+// The headless runner as tools use it: a script in, shots and a timed trace out.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string work() { return std::string(TEST_WORK) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Runs the runner with the arguments in the test's own folder; returns its exit status.
+int runner(const std::string& args) {
+  std::string dir = work();
+  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  std::string cmd = std::string("'") + HEADLESS_RUNNER + "' --assets '" + TIDEPOOL_ASSETS_DIR +
+                    "' --writable '" + dir + "/w' --out '" + dir + "/out' --seed 7 " + args + " >'" +
+                    dir + "/stdout' 2>'" + dir + "/stderr'";
+  int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const std::string& png) {
+  if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto be = [&](size_t at) {
+    return int((unsigned char)png[at]) << 24 | int((unsigned char)png[at + 1]) << 16 |
+           int((unsigned char)png[at + 2]) << 8 | int((unsigned char)png[at + 3]);
+  };
+  return {be(16), be(20)};
+}
+
+TEST(Runner, ShortRunMakesShotsAndTimedTraceLines) {
+  std::string script = std::string(TEST_WORK) + "/short.script";
+  std::system(("mkdir -p '" + std::string(TEST_WORK) + "'").c_str());
+  write(script,
+        "0.5 shot splash.png\n"
+        "0.6 lose-context\n"
+        "0.7 shot splash_again.png\n"
+        "1.8 back\n"
+        "2 quit\n");
+  ASSERT_EQ(runner("--script '" + script + "' --log '" + work() + "/log'"), 0) << read(work() + "/stderr");
+  std::string log = read(work() + "/log");
+  for (const char* line : {"[0.000] audio: music \"BG.mp3\" loop\n", "[0.000] audio: music-volume 0.4\n",
+                           "[0.000] scene: SplashScreen\n", "[1.500] scene: Main_screen\n",
+                           "[1.483] audio: effect \"title.mp3\"\n", "[1.800] audio: effect \"Tap_Sound.mp3\"\n",
+                           "[1.800] host: showExitDialog\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  EXPECT_EQ(log.find("scene: Level_screen"), std::string::npos);
+  std::string a = read(work() + "/out/splash.png"), b = read(work() + "/out/splash_again.png");
+  EXPECT_EQ(pngSize(a), std::make_pair(768, 1024));
+  EXPECT_EQ(a, b) << "the splash looks the same after the drawing context was replaced";
+}
+
+TEST(Runner, LandscapeFrameAndDefaultLength) {
+  std::string script = std::string(TEST_WORK) + "/wide.script";
+  std::system(("mkdir -p '" + std::string(TEST_WORK) + "'").c_str());
+  write(script, "0.25 shot wide.png\n");
+  ASSERT_EQ(runner("--size 1024x768 --script '" + script + "' --log '" + work() + "/log'"), 0);
+  EXPECT_EQ(pngSize(read(work() + "/out/wide.png")), std::make_pair(1024, 768));
+  // One second after the last command: the splash is still up at 1.25 s.
+  std::string log = read(work() + "/log");
+  EXPECT_EQ(log.find("Main_screen"), std::string::npos) << log;
+}
+
+TEST(Runner, MalformedScriptStopsBeforeAnythingRuns) {
+  std::string script = std::string(TEST_WORK) + "/bad.script";
+  std::system(("mkdir -p '" + std::string(TEST_WORK) + "'").c_str());
+  write(script, "0.5 shot a.png\n1 tap 10\n");
+  EXPECT_EQ(runner("--script '" + script + "' --log '" + work() + "/log'"), 2);
+  EXPECT_NE(read(work() + "/stderr").find("line 2: usage: T tap X Y"), std::string::npos);
+  EXPECT_FALSE(exists(work() + "/out/a.png"));
+  EXPECT_FALSE(exists(work() + "/log"));
+}
+
+TEST(Runner, UnreadableScriptAndBadFlagsExitTwo) {
+  EXPECT_EQ(runner("--script /nonexistent/none.script"), 2);
+  EXPECT_NE(read(work() + "/stderr").find("cannot read the script"), std::string::npos);
+  EXPECT_EQ(runner("--size 0x100"), 2);
+  EXPECT_EQ(runner("--frobnicate"), 2);
+}
+
+}  // namespace
