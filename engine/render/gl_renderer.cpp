@@ -420,17 +420,11 @@ void GLRenderer::endGrid(const Node& node, const AffineTransform& world) {
   const Target& t = target();
   AffineTransform inv = world.inverse();
   if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return;  // squashed flat
-  // The grid spans the node's content, or the whole target for a node without size.
-  Vec2 o, ex, ey;
-  Size cs = node.getContentSize();
-  if (cs.width > 0 && cs.height > 0) {
-    ex = Vec2(cs.width, 0);
-    ey = Vec2(0, cs.height);
-  } else {
-    o = inv.apply(Vec2(0, 0));
-    ex = inv.applyVector(Vec2(t.projW, 0));
-    ey = inv.applyVector(Vec2(0, t.projH));
-  }
+  // The grid spans the whole target, so children reaching outside the node's own content
+  // (a layer's picture hanging below its bottom edge) ripple with it instead of vanishing.
+  Vec2 o = inv.apply(Vec2(0, 0));
+  Vec2 ex = inv.applyVector(Vec2(t.projW, 0));
+  Vec2 ey = inv.applyVector(Vec2(0, t.projH));
   const WavesGrid* w = node.wavesGrid();
   int gx = std::clamp(w ? w->gridX : 1, 1, 64), gy = std::clamp(w ? w->gridY : 1, 1, 64);
   std::vector<Vertex> verts;
