@@ -30,6 +30,9 @@ bool DressUp::init() {
   winSize = Director::instance().getWinSize();
   winScaleX = layout::winScaleX(winSize);
   winScaleY = layout::winScaleY(winSize);
+  // A list left reporting taps at touch-down by an earlier screen would report this
+  // screen's first category tap twice (at touch-down and again at touch-up).
+  scolltouch = false;
 
   background = backdrop::addBackground(this, "dressup_background.png", winScaleX, winScaleY);
   backdrop::addBubbles(this);

@@ -101,13 +101,14 @@ TEST_F(DressUpTest, HeroineWearsTheLookAtCreation) {
 }
 
 TEST_F(DressUpTest, ListsRiseAndACategoryGrowsItsListOutOfTheLeftEdge) {
+  scolltouch = true;  // as the make-up table leaves it after the lips list
   open();
   EXPECT_EQ(d->leftPanel->getPosition(), Vec2(-187.53f, 531.88f));
   for (VEScrollView* l : d->itemLists) EXPECT_EQ(l->getPosition(), Vec2(600, -400));
   seconds(1.6);
   ASSERT_EQ(d->categoryList->getPosition(), Vec2(600, 465));
 
-  // A real finger on the tail button.
+  // A real finger on the tail button: one tap, one sound.
   Node* b = button(3);
   tap(b->getParent()->convertToWorldSpace(b->getPosition()));
   EXPECT_EQ(d->selectedCategory, 3);
@@ -256,4 +257,33 @@ TEST_F(DressUpTest, TouchesOnlyRecordAndBackLeaves) {
   EXPECT_EQ(effects("Tap_Sound.mp3"), 1);
   EXPECT_FALSE(d->isKeypadEnabled());
   EXPECT_NE(Director::instance().getNextScene(), nullptr);
+}
+
+// Pixels: while she sways, the parts that reach below her layer's own bottom edge (the
+// tail's fin) are still drawn.
+TEST_F(DressUpTest, SwayingHeroineKeepsHerWholeTail) {
+  if (!useGL()) GTEST_SKIP() << "no EGL device";
+  open();
+  seconds(2.3);
+  Node* body = d->character->getParent();
+  ASSERT_TRUE(body->wavesGrid() && body->wavesGrid()->active);
+  const Rect tail = body->nodeToWorldTransform().applyRect(d->tailLayer->boundingBox());
+  const float edge = body->convertToWorldSpace(Vec2(0, 0)).y;
+  ASSERT_LT(tail.minY(), edge - 20) << "the tail no longer reaches below the layer";
+  auto frame = [&] {
+    Director::instance().drawScene();
+    return surface()->readRGB();
+  };
+  auto shown = frame();
+  d->tailLayer->setVisible(false);
+  auto hidden = frame();
+  int differing = 0;
+  for (int y = std::max(0, int(tail.minY())); y < int(edge); ++y) {
+    const int row = 1023 - y;
+    for (int x = std::max(0, int(tail.minX())); x < std::min(768, int(tail.maxX())); ++x) {
+      size_t i = size_t(row * 768 + x) * 3;
+      if (!std::equal(&shown[i], &shown[i] + 3, &hidden[i])) ++differing;
+    }
+  }
+  EXPECT_GT(differing, 200) << "the fin below the layer's edge is missing";
 }
