@@ -263,10 +263,15 @@ void Director::dispatchTouches(Phase phase, const std::vector<int>& ids,
         log("touch %d began twice; the first is ended", id);
         touches_.erase(it);
       }
-      if (blocked) continue;
       RefPtr<Touch> t(new Touch(id));
       t->release();  // RefPtr holds the only reference
       t->setTouchInfo(p, true);
+      // A finger that lands during a fade belongs to no screen: it is kept, so that its
+      // moves and its end are dropped quietly, like those of a replaced screen.
+      if (blocked) {
+        touches_.push_back(ActiveTouch{id, t, nullptr, true});
+        continue;
+      }
       ActiveTouch at{id, t, nullptr, false};
       // The topmost menu that has a visible, enabled item under the finger takes it.
       for (auto m = menus.rbegin(); m != menus.rend(); ++m) {
