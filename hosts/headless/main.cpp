@@ -249,6 +249,7 @@ int main(int argc, char** argv) {
           if (!surface->recreateContext() || !surface->makeCurrent())
             reef::log("headless: the new drawing context could not be made");
           lifecycle::rendererInit(o.width, o.height);
+          drawn = false;  // the new context holds no frame yet
           break;
         case headless::Op::Shot: {
           if (!drawn) director.drawScene();
