@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/journeys/journey_run.h"
+#include "tests/journeys/journey_script.h"
 
 using journeys::Journey;
 using journeys::runJourney;
@@ -39,4 +40,250 @@ TEST(Journey, LaunchShowsTheSplashThenTheTitle) {
   ASSERT_EQ(splash.width, 768);
   ASSERT_EQ(title.width, 768);
   EXPECT_GT(journeys::differingShare(splash, title, 0, 0, 768, 1024), 0.5);
+}
+
+namespace {
+
+using journeys::Activity;
+using journeys::Script;
+
+struct Visit {
+  Activity activity;
+  const char* scene;
+  const char* departureSound;
+};
+const Visit kVisits[] = {
+    {Activity::Spa, "spa", "audio: effect \"spa.mp3\""},
+    {Activity::MakeUp, "MakeOver", "audio: effect \"makeup.mp3\""},
+    {Activity::DressUp, "DressUp", "audio: effect \"dressup_s.mp3\""},
+};
+
+// Every arrival at the activity selection asks for one advertisement, before the screen runs.
+void expectAdvertisementOnEveryArrival(const Journey& run) {
+  int arrivals = 0;
+  double last = -1;
+  for (const auto& l : run.lines) {
+    if (l.text == "scene: Level_screen") {
+      ++arrivals;
+      EXPECT_EQ(run.countBetween("host: showFullAd", last + 0.001, l.t), 1)
+          << "arrival at " << l.t << "\n" << run.dump();
+      last = l.t;
+    }
+  }
+  EXPECT_EQ(run.count("host: showFullAd"), arrivals);
+}
+
+// The background tune is started once, at launch, and never stopped or restarted.
+void expectMusicUnbroken(const Journey& run) {
+  EXPECT_EQ(run.count("audio: music *"), 1) << run.dump();
+  EXPECT_EQ(run.count("audio: music-stop"), 0);
+}
+
+}  // namespace
+
+// Title -> selection -> each activity -> Back, three rounds; then Back to the title, where
+// Back asks for the exit dialog each time and stays.
+TEST(Journey, EveryActivityAndBackByTheBackKey) {
+  Script s;
+  s.toTitle().play();
+  for (int round = 0; round < 3; ++round)
+    for (const Visit& v : kVisits) s.enter(v.activity).back().wait(1.0);
+  s.back().wait(3.0).back().wait(0.5).back().wait(0.5);
+  Journey run = runJourney(testName(), s.text());
+  ASSERT_EQ(run.status, 0) << run.dump();
+
+  std::vector<std::string> want = {"SplashScreen", "Main_screen", "Level_screen"};
+  for (int round = 0; round < 3; ++round)
+    for (const Visit& v : kVisits) {
+      want.push_back(v.scene);
+      want.push_back("Level_screen");
+    }
+  want.push_back("Main_screen");
+  EXPECT_EQ(run.scenes(), want) << run.dump();
+  expectAdvertisementOnEveryArrival(run);
+  expectMusicUnbroken(run);
+  for (const Visit& v : kVisits) EXPECT_EQ(run.count(v.departureSound), 3) << v.scene;
+  EXPECT_EQ(run.count("host: showExitDialog"), 2);
+  // Each activity builds its panel, which sets the effects to 1 and the music to 0.2.
+  EXPECT_EQ(run.count("audio: music-volume 0.2"), 9);
+}
+
+// Each activity left by the settings panel's level button, through the fade, twice over;
+// Back pressed twice quickly while leaving, and during the fade, changes nothing.
+TEST(Journey, EveryActivityAndBackByTheLevelButton) {
+  Script s;
+  s.toTitle().play();
+  for (int round = 0; round < 2; ++round)
+    for (const Visit& v : kVisits) {
+      s.enter(v.activity).tap(journeys::kSettings).wait(1.0).tap(journeys::kLevel);
+      if (round == 0) s.wait(0.5).shot(std::string("fade_") + v.scene + ".png").wait(1.1);
+      if (round == 1) s.wait(0.3).back().wait(1.0 / 60).back().wait(1.3);
+    }
+  // Back pressed twice while the activity is being left (before the next frame) leaves it once.
+  s.enter(Activity::MakeUp).back().back().wait(1.0);
+  Journey run = runJourney(testName(), s.text());
+  ASSERT_EQ(run.status, 0) << run.dump();
+
+  std::vector<std::string> want = {"SplashScreen", "Main_screen", "Level_screen"};
+  for (int round = 0; round < 2; ++round)
+    for (const Visit& v : kVisits) {
+      want.push_back(v.scene);
+      want.push_back("Level_screen");
+    }
+  want.push_back("MakeOver");
+  want.push_back("Level_screen");
+  EXPECT_EQ(run.scenes(), want) << run.dump();
+  expectAdvertisementOnEveryArrival(run);
+  expectMusicUnbroken(run);
+  // The level button stops every effect, then plays the tap.
+  EXPECT_EQ(run.count("audio: stop-all"), 6);
+  for (const auto& l : run.lines) {
+    if (l.text != "audio: stop-all") continue;
+    EXPECT_EQ(run.countBetween("audio: effect \"Tap_Sound.mp3\"", l.t, l.t), 2) << l.t;
+  }
+  // Half-way through the fade the screen is dark.
+  for (const Visit& v : kVisits) {
+    reef::Image mid = run.shot(std::string("fade_") + v.scene + ".png");
+    ASSERT_EQ(mid.width, 768) << v.scene;
+    journeys::Rgb m = journeys::meanColour(mid, 0, 0, 768, 1024);
+    EXPECT_LT(m.r + m.g + m.b, 3 * 40) << v.scene;
+  }
+}
+
+// The share picture is written and the request sent from each activity; the picture shows
+// the activity without the panel's buttons.
+TEST(Journey, SharePictureFromEachActivity) {
+  Script s;
+  s.toTitle().play();
+  for (const Visit& v : kVisits) {
+    s.enter(v.activity).share();
+    s.shot(std::string(v.scene) + ".png").back().wait(1.0);
+  }
+  Journey run = runJourney(testName(), s.text());
+  ASSERT_EQ(run.status, 0) << run.dump();
+  EXPECT_EQ(run.count("host: ShowShareDailog"), 3) << run.dump();
+
+  reef::Image saved;
+  std::string why;
+  ASSERT_TRUE(reef::decodePNGFile(run.writableDir + "/Image_Save.png", 8192, saved, why)) << why;
+  EXPECT_EQ(saved.width, 768);
+  EXPECT_EQ(saved.height, 1024);
+  // The last one is the dress-up screen: its heroine stands where the shot shows her.
+  reef::Image shot = run.shot("DressUp.png");
+  ASSERT_EQ(shot.width, 768);
+  EXPECT_LT(journeys::differingShare(saved, shot, 300, 200, 150, 300, 40), 0.2);
+  // The settings button is on screen but not in the picture.
+  EXPECT_GT(journeys::differingShare(saved, shot, 34, 47, 60, 60, 40), 0.3);
+}
+
+// ---- Faults in the middle of real play ------------------------------------------------
+
+namespace {
+
+using journeys::Place;
+
+const Place kCheekLeft{230, 520}, kCheekRight{420, 540}, kForehead{330, 430};
+
+// Spa: the soap picked up and a stroke half done over the face; finger 0 stays down.
+void halfSoapStroke(Script& s) {
+  s.down(0, journeys::kSoap).stroke(0, journeys::kSoap, kCheekLeft, 20);
+  s.stroke(0, kCheekLeft, kCheekRight, 30);
+}
+void finishSoapStroke(Script& s) {
+  s.stroke(0, kCheekRight, kForehead, 20).stroke(0, kForehead, kCheekLeft, 20);
+  s.wait(1.0 / 60).up(0, kCheekLeft).wait(0.5);
+}
+
+// Make-up: a lipstick colour chosen and the lips half painted; finger 0 stays down.
+void halfLipstick(Script& s) {
+  s.chooseMakeUp(2, 1);
+  s.down(0, journeys::kLipstick).stroke(0, journeys::kLipstick, journeys::kLips, 20);
+  s.stroke(0, journeys::kLips, {journeys::kLips.x + 40, journeys::kLips.y}, 10);
+}
+
+int countLines(const Journey& run, const std::string& text, double from) {
+  return run.countBetween(text, from, 1e9);
+}
+
+}  // namespace
+
+// Going to the background with a soap stroke half done: drawing stops, music then effects
+// pause, and come back in that order; the stroke goes on where it was.
+TEST(Fault, BackgroundAndBackDuringASoapStroke) {
+  Script s;
+  s.toTitle().play().enter(Activity::Spa);
+  halfSoapStroke(s);
+  s.wait(1.0 / 60).shot("before.png").cmd("background").wait(2.0).shot("asleep.png");
+  double away = s.now();
+  s.cmd("foreground");
+  double back = s.now();
+  finishSoapStroke(s);
+  s.back().wait(1.0);
+  Journey run = runJourney(testName(), s.text());
+  ASSERT_EQ(run.status, 0) << run.dump();
+  double paused = run.first("audio: music-pause");
+  ASSERT_GE(paused, 0) << run.dump();
+  EXPECT_EQ(run.first("audio: pause-all", paused), paused);
+  double resumed = run.first("audio: music-resume");
+  EXPECT_NEAR(resumed, back, 0.02);
+  EXPECT_EQ(run.first("audio: resume-all", resumed), resumed);
+  // Nothing moved while the game was away.
+  EXPECT_EQ(run.countBetween("*", paused + 0.01, away), 0) << run.dump();
+  reef::Image before = run.shot("before.png"), asleep = run.shot("asleep.png");
+  EXPECT_EQ(journeys::differingShare(before, asleep, 0, 0, 768, 1024, 0), 0);
+  // The stroke still washes after coming back: the soap keeps counting the dots it covers.
+  EXPECT_GT(countLines(run, "flag -> *", resumed), 0) << run.dump();
+  EXPECT_EQ(run.scenes().back(), "Level_screen");
+}
+
+// The drawing context lost and made anew in the middle of a soap stroke, a lipstick half
+// painted, a list scrolling, and a fade running: the frame is the same, pixel for pixel.
+TEST(Fault, LostContextKeepsThePaintingInProgress) {
+  Script s;
+  s.toTitle().play().enter(Activity::Spa);
+  halfSoapStroke(s);
+  s.wait(1.0 / 60).shot("soap_a.png").cmd("lose-context").shot("soap_b.png");
+  double soapLost = s.now();
+  finishSoapStroke(s);
+  s.back().wait(1.0).enter(Activity::MakeUp);
+  halfLipstick(s);
+  s.wait(1.0 / 60).shot("lips_a.png").cmd("lose-context").shot("lips_b.png");
+  s.stroke(0, {journeys::kLips.x + 40, journeys::kLips.y}, {journeys::kLips.x - 40, journeys::kLips.y}, 20);
+  s.wait(1.0 / 60).up(0, {journeys::kLips.x - 40, journeys::kLips.y}).wait(1.0);
+  // The hair list, dragged and let go: it is gliding when the context goes.
+  s.tap({journeys::kCategoryX[1], journeys::kCategoryY}).wait(1.5);
+  s.down(0, {journeys::kListX, journeys::kListY[2]})
+      .stroke(0, {journeys::kListX, journeys::kListY[2]}, {journeys::kListX, journeys::kListY[0]}, 6);
+  s.wait(1.0 / 60).up(0, {journeys::kListX, journeys::kListY[0]}).wait(2.0 / 60);
+  s.shot("list_a.png").cmd("lose-context").shot("list_b.png").wait(1.0);
+  // Half-way through the level button's fade.
+  s.tap(journeys::kSettings).wait(1.0).tap(journeys::kLevel).wait(0.4);
+  s.shot("fade_a.png").cmd("lose-context").shot("fade_b.png").wait(1.5);
+  Journey run = runJourney(testName(), s.text());
+  ASSERT_EQ(run.status, 0) << run.dump();
+  EXPECT_EQ(run.count("notification: event_come_to_foreground"), 4) << run.dump();
+  for (const char* name : {"soap", "lips", "list", "fade"}) {
+    reef::Image a = run.shot(std::string(name) + "_a.png"), b = run.shot(std::string(name) + "_b.png");
+    ASSERT_EQ(a.width, 768) << name;
+    EXPECT_EQ(journeys::differingShare(a, b, 0, 0, 768, 1024, 0), 0) << name;
+  }
+  EXPECT_GT(countLines(run, "flag -> *", soapLost), 0) << run.dump();
+  std::vector<std::string> scenes = run.scenes();
+  EXPECT_EQ(scenes.back(), "Level_screen");
+  EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "MakeOver"), 1);
+}
+
+// A finger that lands while the level button's fade runs belongs to no screen: it is held
+// past the fade, moved and lifted over an activity picture, and nothing happens, quietly.
+TEST(Fault, FingerLandingDuringTheFade) {
+  Script s;
+  s.toTitle().play().enter(Activity::Spa);
+  s.tap(journeys::kSettings).wait(1.0).tap(journeys::kLevel).wait(0.2);
+  s.down(1, journeys::kSpaThumb).stroke(1, journeys::kSpaThumb, {220, 640}, 90);
+  s.wait(1.0 / 60).up(1, {220, 640}).wait(1.5);
+  Journey run = runJourney(testName(), s.text());
+  ASSERT_EQ(run.status, 0) << run.dump();
+  EXPECT_EQ(run.count("touch *"), 0) << run.dump();
+  EXPECT_EQ(run.scenes().back(), "Level_screen") << run.dump();
+  EXPECT_EQ(run.count("scene: spa"), 1);
 }
