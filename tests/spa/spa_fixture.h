@@ -16,6 +16,7 @@
 #include "engine/base/random.h"
 #include "engine/platform/surface.h"
 #include "engine/render/context.h"
+#include "engine/render/texture.h"
 #include "engine/scene/director.h"
 #include "spa/spa.h"
 #include "support/game_test.h"
@@ -27,6 +28,13 @@ class SpaTest : public testing_support::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     openSpa(1);
+  }
+
+  void TearDown() override {
+    GameTest::TearDown();
+    // The pictures cached for this test go with it, so leak checks see only real leaks.
+    reef::AutoreleasePool::instance().drain();
+    reef::TextureCache::instance().removeAll();
   }
 
   // Builds a fresh spa as the running scene, the random source seeded first.

@@ -264,17 +264,17 @@ TEST_F(SpaTest, SnapshotShowsTheActiveToolsOverlay) {
 
 TEST_F(SpaTest, ReturnedCucumberSitsTenHigherUntilTheNextPage) {
   struct Case {
-    Sprite* (spa::*ret)();
+    bool first;
     Sprite* spa::*slice;
     Vec2 rest;
-  } cases[] = {{&spa::useCumcumbar, &spa::cucumber1, {131, 168}},
-               {&spa::useCumcumbar2, &spa::cucumber2, {231, 168}}};
+  } cases[] = {{true, &spa::cucumber1, {131, 168}}, {false, &spa::cucumber2, {231, 168}}};
   for (const Case& c : cases) {
     Sprite* slice = s->*c.slice;
     slice->setTag(2);
     slice->setScale(0);
     slice->setTexture("cucumber_1.png");
-    EXPECT_EQ((s->*c.ret)(), slice);
+    Sprite* returned = c.first ? s->useCumcumbar() : s->useCumcumbar2();
+    EXPECT_EQ(returned, slice);
     EXPECT_EQ(slice->getTag(), 0);
     EXPECT_EQ(slice->getPosition(), Vec2(c.rest.x, c.rest.y + 10));
     wait(0.35f);
