@@ -73,10 +73,11 @@ class Script {
   Script& toTitle() { return at(3.8); }
   // Title -> activity selection (0.4 s after the touch), settled.
   Script& play() { return tap(kPlay).wait(1.0); }
-  // Activity selection -> the activity (1 s after the touch), with its tools in place.
+  // Activity selection -> the activity (1 s after the touch), with its tools in place (the
+  // make-up category bar settles 1.5 s after the screen starts).
   Script& enter(Activity a) {
     tap(a == Activity::Spa ? kSpaThumb : a == Activity::MakeUp ? kMakeUpThumb : kDressUpThumb);
-    return wait(2.0);
+    return wait(a == Activity::MakeUp ? 2.7 : 2.0);
   }
   // Activity -> activity selection by the settings panel (unfold, level, 1 s fade).
   Script& leaveByLevel() { return tap(kSettings).wait(1.0).tap(kLevel).wait(1.6); }

@@ -2,6 +2,11 @@
 // silent output, and the trace lines it writes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "tests/journeys/journey_run.h"
@@ -286,4 +291,140 @@ TEST(Fault, FingerLandingDuringTheFade) {
   EXPECT_EQ(run.count("touch *"), 0) << run.dump();
   EXPECT_EQ(run.scenes().back(), "Level_screen") << run.dump();
   EXPECT_EQ(run.count("scene: spa"), 1);
+}
+
+// Several fingers at once on every activity, and a finger that never lifts: the game goes
+// on, and the next screens answer as usual.
+TEST(Fault, SeveralFingersAndAFingerThatNeverLifts) {
+  Script s;
+  s.toTitle().play().enter(Activity::Spa);
+  // Soap on the face while a second finger presses the next arrow and a third the towel.
+  s.down(0, journeys::kSoap).stroke(0, journeys::kSoap, kCheekLeft, 10);
+  s.down(1, {690, 745}).down(2, {630, 880}).stroke(0, kCheekLeft, kCheekRight, 10);
+  s.stroke(2, {630, 880}, kForehead, 10).up(1, {690, 745}).wait(1.0 / 60).up(0, kCheekRight);
+  s.wait(1.0 / 60).up(2, kForehead).wait(1.0);
+  // A finger lands on the soap and is never lifted; Back leaves the spa meanwhile.
+  s.down(3, journeys::kSoap).stroke(3, journeys::kSoap, kCheekLeft, 10).wait(0.5).back().wait(1.0);
+  s.enter(Activity::MakeUp);
+  // Lipstick painted while another finger scrolls the list, then both lift together.
+  s.chooseMakeUp(2, 1);
+  s.down(0, journeys::kLipstick).down(1, {journeys::kListX, journeys::kListY[2]});
+  for (int i = 1; i <= 20; ++i) {
+    s.wait(1.0 / 60);
+    s.move(0, {journeys::kLipstick.x + (journeys::kLips.x - journeys::kLipstick.x) * i / 20, journeys::kLips.y});
+    s.move(1, {journeys::kListX, journeys::kListY[2] - 10 * i});
+  }
+  s.wait(1.0 / 60).up(0, journeys::kLips).up(1, {journeys::kListX, journeys::kListY[0]}).wait(1.0);
+  // The make-up screen still answers: the hair list opens and a hair is chosen.
+  s.chooseMakeUp(1, 1).back().wait(1.0).enter(Activity::DressUp);
+  s.down(0, {675, 388}).down(1, {675, 483}).wait(2.0 / 60).up(1, {675, 483}).up(0, {675, 388});
+  s.wait(1.0).back().wait(1.0);
+  Journey run = runJourney(testName(), s.text());
+  ASSERT_EQ(run.status, 0) << run.dump();
+  std::vector<std::string> want = {"SplashScreen", "Main_screen", "Level_screen", "spa",
+                                   "Level_screen", "MakeOver",    "Level_screen", "DressUp",
+                                   "Level_screen"};
+  EXPECT_EQ(run.scenes(), want) << run.dump();
+  double hair = run.first("left scroll 2");
+  EXPECT_GT(hair, 0) << run.dump();
+  EXPECT_GT(run.count("click node *"), 2) << run.dump();
+}
+
+// The writable folder cannot take the picture: the failure is logged naming the file, no
+// share request goes out for a picture that is not there, and the activity goes on.
+TEST(Fault, ShareIntoAnUnwritableFolder) {
+  namespace fs = std::filesystem;
+  journeys::RunOptions opt;
+  // Root writes into a folder whatever its mode; /proc takes no new file from anyone.
+  if (geteuid() == 0) {
+    opt.writable = "/proc";
+  } else {
+    opt.writable = journeys::workDir() + "/read-only";
+    fs::create_directories(opt.writable);
+    fs::permissions(opt.writable, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  Script s;
+  s.toTitle().play().enter(Activity::Spa);
+  halfSoapStroke(s);
+  s.wait(1.0 / 60).up(0, kCheekRight).share().back().wait(1.0);
+  Journey run = runJourney(testName(), s.text(), opt);
+  ASSERT_EQ(run.status, 0) << run.dump();
+  EXPECT_EQ(run.count("host: ShowShareDailog"), 0) << run.dump();
+  bool named = false;
+  for (const auto& l : run.lines) named |= l.text.find("Image_Save.png") != std::string::npos;
+  EXPECT_TRUE(named) << run.dump();
+  EXPECT_FALSE(fs::exists(opt.writable + "/Image_Save.png"));
+  EXPECT_EQ(run.scenes().back(), "Level_screen");
+}
+
+// A copy of the asset folder with files missing and files broken: each is logged by name
+// and every screen is still reached.
+TEST(Fault, MissingAndBrokenAssets) {
+  namespace fs = std::filesystem;
+  std::string copy = journeys::workDir() + "/broken-assets";
+  fs::remove_all(copy);
+  fs::create_directories(copy);
+  for (const auto& e : fs::directory_iterator(journeys::assetsDir()))
+    fs::create_symlink(e.path(), copy + "/" + e.path().filename().string());
+  const char* missing[] = {"Tap_Sound.mp3", "m_hair_1.png", "home.png", "tool_panel.png"};
+  const char* broken[] = {"spa_character.png", "bubble_level.plist", "title.mp3",
+                          "icon_crown_1.png"};
+  for (const char* m : missing) fs::remove(copy + "/" + m);
+  for (const char* b : broken) {
+    fs::remove(copy + "/" + b);
+    std::ofstream(copy + "/" + b) << "not what the name says\n";
+  }
+  journeys::RunOptions opt;
+  opt.assets = copy;
+  Script s;
+  s.toTitle().play();
+  for (const Visit& v : kVisits) s.enter(v.activity).back().wait(1.0);
+  s.enter(Activity::DressUp).tap({675, 388}).wait(1.0).back().wait(1.0);
+  Journey run = runJourney(testName(), s.text(), opt);
+  ASSERT_EQ(run.status, 0) << run.dump();
+  std::vector<std::string> scenes = run.scenes();
+  for (const Visit& v : kVisits)
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), v.scene), scenes.end()) << v.scene;
+  EXPECT_EQ(scenes.back(), "Level_screen");
+  for (const char* name : missing) {
+    bool named = false;
+    for (const auto& l : run.lines)
+      named |= l.text.find(name) != std::string::npos && l.text.rfind("audio:", 0) != 0;
+    EXPECT_TRUE(named) << name << "\n" << run.dump();
+  }
+  for (const char* name : broken) {
+    bool named = false;
+    for (const auto& l : run.lines)
+      named |= l.text.find(name) != std::string::npos && l.text.rfind("audio:", 0) != 0;
+    EXPECT_TRUE(named) << name << "\n" << run.dump();
+  }
+}
+
+// The look chosen in make-up is worn in dress-up; the title screen and the spa start a
+// fresh heroine. Dress-up shots are taken at the same moment after each arrival, and the
+// heroine's hair and face are compared.
+TEST(Journey, LookCarriedFromMakeUpToDressUpAndResetByTitleAndSpa) {
+  Script s;
+  auto dressUpShot = [&](const std::string& name) {
+    s.enter(Activity::DressUp).shot(name).back().wait(1.0);
+  };
+  auto blondeInMakeUp = [&] { s.enter(Activity::MakeUp).chooseMakeUp(1, 1).back().wait(1.0); };
+  s.toTitle().play();
+  dressUpShot("fresh.png");
+  blondeInMakeUp();
+  dressUpShot("blonde.png");
+  s.back().wait(3.0).play();  // the title resets the look
+  dressUpShot("after_title.png");
+  blondeInMakeUp();
+  s.enter(Activity::Spa).back().wait(1.0);  // so does the spa
+  dressUpShot("after_spa.png");
+  Journey run = runJourney(testName(), s.text());
+  ASSERT_EQ(run.status, 0) << run.dump();
+  reef::Image fresh = run.shot("fresh.png"), blonde = run.shot("blonde.png");
+  reef::Image afterTitle = run.shot("after_title.png"), afterSpa = run.shot("after_spa.png");
+  ASSERT_EQ(fresh.width, 768);
+  const int x = 305, y = 195, w = 140, h = 140;  // hair and face
+  EXPECT_GT(journeys::differingShare(fresh, blonde, x, y, w, h, 24), 0.25);
+  EXPECT_LT(journeys::differingShare(fresh, afterTitle, x, y, w, h, 24), 0.05);
+  EXPECT_LT(journeys::differingShare(fresh, afterSpa, x, y, w, h, 24), 0.05);
 }
