@@ -232,8 +232,9 @@ Texture* textureFromImage(Image& img, const std::string& name) {
 }  // namespace
 
 TextureCache& TextureCache::instance() {
-  static TextureCache c;
-  return c;
+  // Never destroyed, like the director whose scenes hold its textures until the process ends.
+  static TextureCache* c = new TextureCache();
+  return *c;
 }
 
 Texture* TextureCache::find(const std::string& name) const {

@@ -11,8 +11,10 @@
 namespace reef {
 
 Director& Director::instance() {
-  static Director d;
-  return d;
+  // Never destroyed: a host may end the process with a scene still running, and the scene's
+  // nodes must not be torn down after the scheduler and caches they use are gone.
+  static Director* d = new Director();
+  return *d;
 }
 
 void Director::reset() {

@@ -47,19 +47,17 @@ inline std::string assetsDir() {
 }
 
 // A headless GL surface shared by every test of the process, created on first use.
+// It is never closed: closing the last EGL display unloads the GL driver before the leak
+// check at exit, which then reports the driver's own memory as leaks of unknown code.
 inline reef::Surface* sharedSurface() {
-  static std::unique_ptr<reef::Surface> surface;
+  static reef::Surface* surface = nullptr;
   static bool tried = false;
   if (!tried) {
     tried = true;
-    surface = reef::createHeadlessSurface(768, 1024);
-    if (surface && surface->makeCurrent()) {
-      if (!reef::initRendererForCurrentContext()) surface.reset();
-    } else {
-      surface.reset();
-    }
+    std::unique_ptr<reef::Surface> s = reef::createHeadlessSurface(768, 1024);
+    if (s && s->makeCurrent() && reef::initRendererForCurrentContext()) surface = s.release();
   }
-  return surface.get();
+  return surface;
 }
 
 class GameTest : public ::testing::Test {
