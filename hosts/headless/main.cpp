@@ -29,6 +29,9 @@
 #include "hosts/common/host_paths.h"
 #include "hosts/headless/script.h"
 
+// Set at the end of a run; see there.
+reef::Surface* g_keptSurface = nullptr;
+
 namespace {
 
 const char* kUsage =
@@ -277,7 +280,9 @@ int main(int argc, char** argv) {
   setHostBridge(nullptr);
   lifecycle::shutdown();
   reef::setAudioEngine(nullptr);
-  surface.reset();
+  // The drawing surface stays until the process ends: closing the EGL display unloads the
+  // GL driver, whose own allocations would then be reported as leaks of unknown code.
+  g_keptSurface = surface.release();
   reef::setLogSink({});
   if (g_log.file != stderr) std::fclose(g_log.file);
   if (shotFailed) {

@@ -131,7 +131,7 @@ std::vector<unsigned char> centre(Surface& s) {
 }
 
 TEST_F(Shell, SecondRendererInitRestoresPicturesAndPostsBeforeTheNextFrame) {
-  std::unique_ptr<Surface> surface = createHeadlessSurface(768, 1024);
+  Surface* surface = testing_support::sharedSurface();
   if (!surface || !surface->makeCurrent()) GTEST_SKIP() << "no headless GL ES device";
   lifecycle::rendererInit(768, 1024);
   frames(5);

@@ -5,6 +5,9 @@ set -uo pipefail
 program=$1 assets=$2 work=$3
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed; skipped"; exit 77; }
 rm -rf "$work" && mkdir -p "$work"
+# In a sanitizer build, SDL's D-Bus and the X11 GL driver keep memory to the end; what the
+# game itself does is leak-checked by the headless runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # SIGTERM reaches SDL as a quit request; the program must then end by itself with 0.
 XDG_DATA_HOME="$work/data" xvfb-run -a -s "-screen 0 800x900x24" \
   timeout --preserve-status -s TERM 8 "$program" --trace --assets "$assets" --size 576x768 \

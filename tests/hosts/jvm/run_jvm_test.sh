@@ -10,8 +10,15 @@ rm -rf "$work"
 mkdir -p "$work/classes" "$work/writable"
 javac -d "$work/classes" "$here/HostTest.java" "$here/$variant/org/tidepool/salon/TidepoolActivity.java" \
   "$java_src/org/tidepool/salon/TidepoolRenderer.java"
+# A library built with the sanitizers needs their runtimes loaded first; the JVM's own
+# signal handling and its memory are none of their business.
+preload=""
+if ldd "$libdir/libtidepool.so" | grep -q libasan; then
+  for rt in libasan.so libubsan.so; do preload="$preload $(${CXX:-g++} -print-file-name=$rt)"; done
+  export ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:handle_sigbus=0:handle_sigfpe=0:handle_abort=0
+fi
 set +e
-java -Xcheck:jni -Djava.awt.headless=true -Djava.library.path="$libdir:$helperdir" -cp "$work/classes" \
+LD_PRELOAD="${preload# }" java -Xcheck:jni -Djava.awt.headless=true -Djava.library.path="$libdir:$helperdir" -cp "$work/classes" \
   HostTest "$assets" "$work/writable" >"$work/out.txt" 2>"$work/log.txt"
 rc=$?
 set -e

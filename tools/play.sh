@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the game (program and assets) in build/ and starts it in a window. Without a
+# display it plays the menus through the headless runner instead and says where the
+# pictures went. Extra arguments go to the program (e.g. --size 768x1024, --fullscreen).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$root/build}
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$root" -B "$build" -DTIDEPOOL_BUILD_BENCH=OFF
+cmake --build "$build" -j"$jobs" --target assets tidepool-salon tidepool-headless
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/hosts/desktop/tidepool-salon" "$@"
+fi
+out="$build/play-shots"
+echo "No display here (DISPLAY is not set): playing the menus with the headless runner instead."
+"$build/hosts/headless/tidepool-headless" --script "$root/tools/shots/menus.script" --out "$out" \
+  --log "$out/log.txt"
+echo "Screenshots of the splash, title and activity selection are in $out (the log is log.txt)."

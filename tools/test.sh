@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test twice: in build/ (with the assets and the
+# benchmarks) and in build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer
+# (no assets or benchmarks of its own: its tests use build/'s assets). Stops at the first
+# failure with a non-zero status.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+build=$root/build
+asan=$root/build-asan
+
+echo "== normal build ($build)"
+cmake -S "$root" -B "$build"
+cmake --build "$build" -j"$jobs"
+(cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+echo "== sanitizer build ($asan)"
+cmake -S "$root" -B "$asan" -DTIDEPOOL_SANITIZE=ON -DTIDEPOOL_BUILD_ASSETS=OFF \
+      -DTIDEPOOL_BUILD_BENCH=OFF -DTIDEPOOL_ASSETS_DIR="$build/assets"
+cmake --build "$asan" -j"$jobs"
+(cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900)
+echo "== all tests passed in both builds"
