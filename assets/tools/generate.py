@@ -3,11 +3,14 @@
 Every tool is held at the centre of its picture; the working end sits where
 the spa and the make-up screen expect it, as an offset from the centre in
 design units (x right, y up):
-  shower head face   (-48, -50)  spray goes down-left
+  shower head        (-35, +85)  washes at (-15, +100), spray from (-48, +100) down-left
   mask brush tip     (-35, +54)
-  tweezers tip       (+75, -80)
-  pimple remover tip (+80, -70)
+  tweezers tip       (+75, +70)
+  pimple remover tip (+80, +80)
   steamer spout      (  0, +50)
+The spa's tweezers, pimple remover and shower hang on the tool panel's layer, which
+stands 150 units below the face's layer, so their working ends are drawn above the
+points the spa tests, as they appear on screen.
   eye-shadow brush   (-70, +10)
   blusher brush      (-20, +25)
 """
@@ -53,15 +56,15 @@ def soap():
 
 # ------------------------------------------------------------------ shower
 def shower(name, spraying):
-    d = Doc(200, 200)
+    d = Doc(200, 240)
     col = PAL["turquoise"]
-    hx, hy = at(d, -48, -50)
-    # handle from the head up to the right
-    d.add(path(f"M{hx + 22:.1f},{hy - 22:.1f} Q{d.w / 2 + 20:.1f},{d.h / 2 - 30:.1f} {d.w - 30:.1f},{26}", fill="none",
+    hx, hy = at(d, -35, 85)
+    # handle from the head down to the right, through the grip at the centre
+    d.add(path(f"M{hx + 22:.1f},{hy + 22:.1f} Q{d.w / 2 + 20:.1f},{d.h / 2 + 30:.1f} {d.w - 30:.1f},{d.h - 26:.1f}", fill="none",
                stroke=dark(col, 0.3), stroke_width=30, stroke_linecap="round"),
-          path(f"M{hx + 22:.1f},{hy - 22:.1f} Q{d.w / 2 + 20:.1f},{d.h / 2 - 30:.1f} {d.w - 30:.1f},{26}", fill="none",
+          path(f"M{hx + 22:.1f},{hy + 22:.1f} Q{d.w / 2 + 20:.1f},{d.h / 2 + 30:.1f} {d.w - 30:.1f},{d.h - 26:.1f}", fill="none",
                stroke=d.lin([light(col, 0.4), col], 0, 0, 1, 1), stroke_width=24, stroke_linecap="round"),
-          path(f"M{hx + 26:.1f},{hy - 30:.1f} Q{d.w / 2 + 16:.1f},{d.h / 2 - 38:.1f} {d.w - 40:.1f},{24}", fill="none",
+          path(f"M{hx + 26:.1f},{hy + 30:.1f} Q{d.w / 2 + 16:.1f},{d.h / 2 + 38:.1f} {d.w - 40:.1f},{d.h - 24:.1f}", fill="none",
                stroke=WHITE, stroke_width=5, stroke_linecap="round", opacity=0.5))
     # head: a round rose, its face turned down-left
     g = [ellipse(0, 0, 44, 34, fill=d.lin([light(col, 0.35), col]), **soft(col)),
@@ -142,8 +145,8 @@ def mask_brush(name, tip_col, handle_col):
 # ------------------------------------------------------------------ tweezers and pimple remover
 def tweezers(name, closed):
     d = Doc(200, 200)
-    tx, ty = at(d, 75, -80)
-    bx, by = at(d, -62, 66)
+    tx, ty = at(d, 75, 70)
+    bx, by = at(d, -62, -70)
     ang = math.degrees(math.atan2(ty - by, tx - bx))
     L = math.hypot(tx - bx, ty - by)
     col = "#c9d6e6"
@@ -164,8 +167,8 @@ def tweezers(name, closed):
 
 def pimple_remover():
     d = Doc(200, 200)
-    tx, ty = at(d, 80, -70)
-    bx, by = at(d, -60, 60)
+    tx, ty = at(d, 80, 80)
+    bx, by = at(d, -60, -60)
     ang = math.degrees(math.atan2(ty - by, tx - bx))
     L = math.hypot(tx - bx, ty - by)
     col = PAL["lavender"]
