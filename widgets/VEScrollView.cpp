@@ -165,6 +165,9 @@ bool VEScrollView::touchBegan(reef::Touch* touch) {
   overshoot = 0;
   isTouching = true;
   makeScrollBar();
+  // A cell reported at touch-down is not reported again when the finger lifts, even if
+  // the handler switched the touch-down reports off meanwhile.
+  reportedAtTouchDown = scolltouch;
   if (scolltouch) touchCheck(p);
   return false;  // never consumed
 }
@@ -208,7 +211,8 @@ void VEScrollView::endTouch(reef::Touch* touch, bool mayTap) {
   isTouching = false;
   isScrollViewTouch = false;
   Vec2 p = touch->getLocation();
-  if (mayTap && p.distance(touch->getStartLocation()) < kTapDistance && !scolltouch)
+  if (mayTap && p.distance(touch->getStartLocation()) < kTapDistance && !scolltouch &&
+      !reportedAtTouchDown)
     touchCheck(p);
 }
 

@@ -132,6 +132,7 @@ class VEScrollView : public reef::Layer {
   reef::Size viewSize;
   reef::Size cellsExtent;
   bool isTouching = false;
+  bool reportedAtTouchDown = false;  // the current touch's cell was reported when it began
   bool isEnabled = true;
   float scrollSpeed = 0;  // drag: last movement along the axis; glide: remaining speed
   int scrollDirection = 0;

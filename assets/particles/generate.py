@@ -152,9 +152,10 @@ effect("smoke1.plist", "puff_particle.png",
        rotationStartVariance=180, rotationEndVariance=180,
        start=((1, 1, 1, 0.55), (0, 0, 0, 0.1)), finish=((0.95, 0.98, 1, 0.0), (0, 0, 0, 0)))
 
-# Star trail behind a flying node: particles stay where they were born.
+# Star trail behind a flying node: particles stay where they were born. It emits for the
+# half-second flight and a little more, then fades out by itself.
 effect("star_tails.plist", "star_particle.png",
-       maxParticles=70, particleLifespan=0.55, particleLifespanVariance=0.2,
+       maxParticles=70, duration=0.6, particleLifespan=0.55, particleLifespanVariance=0.2,
        angle=90, angleVariance=180, speed=28, speedVariance=14,
        sourcePositionVariancex=6, sourcePositionVariancey=6,
        startParticleSize=34, startParticleSizeVariance=12, finishParticleSize=6, finishParticleSizeVariance=3,

@@ -219,6 +219,21 @@ TEST_F(ScrollViewTest, ImmediateReportWhenScolltouchIsSetAndTheTouchStillScrolls
   EXPECT_EQ(owner->tapped, std::vector<int>{1});  // not again at touch-up
 }
 
+// A handler that switches touch-down reports off (a category button shown after the
+// lips list) must not get the same tap a second time when the finger lifts.
+TEST_F(ScrollViewTest, CellReportedAtTouchDownIsNotReportedAgainAtLift) {
+  scolltouch = true;
+  VEScrollView* l = tallList();
+  Vec2 p = cellPoint(l, 0);
+  down(p);
+  scolltouch = false;
+  frames(1);
+  up(p);
+  EXPECT_EQ(owner->tapped, std::vector<int>{1});
+  tap(p);  // the next touch reports at lift again
+  EXPECT_EQ(owner->tapped, (std::vector<int>{1, 1}));
+}
+
 TEST_F(ScrollViewTest, ReleasedDragGlidesOnWithSpeedFallingByOneAFrame) {
   VEScrollView* l = tallList();
   Vec2 p = cellPoint(l, 1);
