@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$root" -B "$build" -DTIDEPOOL_BUILD_BENCH=OFF
 cmake --build "$build" -j"$jobs" --target assets tidepool-salon tidepool-headless
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

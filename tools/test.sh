@@ -5,7 +5,7 @@
 # failure with a non-zero status.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 build=$root/build
 asan=$root/build-asan
 

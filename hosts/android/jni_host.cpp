@@ -125,9 +125,9 @@ std::string javaString(JNIEnv* env, jstring s) {
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-  if (g_vm && g_vm != vm) {
-    reef::log("JNI_OnLoad: called again with another virtual machine; the first is kept");
-  } else if (!g_vm) {
+  if (g_vm) {
+    reef::log("JNI_OnLoad: called again; the virtual machine of the first call is kept");
+  } else {
     g_vm = vm;
 #ifdef __ANDROID__
     reef::setLogSink([](const std::string& line) {
