@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake -S "$root" -B "$build" -DTIDEPOOL_BUILD_BENCH=OFF
+cmake -S "$root" -B "$build"
 cmake --build "$build" -j"$jobs" --target assets tidepool-salon tidepool-headless
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/hosts/desktop/tidepool-salon" "$@"

@@ -10,7 +10,7 @@ build=$root/build
 asan=$root/build-asan
 
 echo "== normal build ($build)"
-cmake -S "$root" -B "$build"
+cmake -S "$root" -B "$build" -DTIDEPOOL_BUILD_ASSETS=ON -DTIDEPOOL_BUILD_BENCH=ON
 cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
