@@ -15,10 +15,12 @@ namespace {
 
 class HeadlessSurface : public Surface {
  public:
-  // Every surface shares the one surfaceless display; the last one closes it.
+  // Every surface shares the one surfaceless display. It stays initialised until the
+  // process ends: terminating it unloads the GL driver, and the next surface would have to
+  // load it again (and leak checks at exit could no longer name the driver's memory).
   ~HeadlessSurface() override {
     destroyContext();
-    if (display_ != EGL_NO_DISPLAY && --openDisplays_ == 0) eglTerminate(display_);
+    if (display_ != EGL_NO_DISPLAY) --openDisplays_;
   }
 
   bool open(int w, int h) {
