@@ -47,7 +47,9 @@ TEST_F(Refusals, BrokenPicturesGiveAnEmptyTextureAndOneLogLine) {
     EXPECT_TRUE(t->empty());
     EXPECT_EQ(t->width(), 0);
     EXPECT_EQ(logs.size(), 1u);
-    if (!logs.empty()) EXPECT_NE(logs[0].find(name), std::string::npos) << logs[0];
+    if (!logs.empty()) {
+      EXPECT_NE(logs[0].find(name), std::string::npos) << logs[0];
+    }
     // Asking again re-uses it quietly; a sprite of it draws nothing.
     EXPECT_EQ(TextureCache::instance().addImage(name), t);
     Sprite* s = Sprite::create(name);
@@ -157,7 +159,9 @@ TEST_F(Refusals, BrokenAndHostileParticleFilesAreRefusedCleanly) {
     ps->visit();
     r->endFrame();
     EXPECT_EQ(r->drawCallsLastFrame(), c.draws ? 1 : 0);
-    if (c.draws) EXPECT_EQ(framePixel(16, 15).r, 255);
+    if (c.draws) {
+      EXPECT_EQ(framePixel(16, 15).r, 255);
+    }
   }
 }
 
