@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/base/notification.h"
 #include "engine/render/context.h"
+#include "engine/render/texture.h"
 #include "engine/scene/director.h"
 
 namespace lifecycle {
@@ -35,6 +36,9 @@ bool launched() { return g_app != nullptr; }
 
 void shutdown() {
   reef::Director::instance().reset();
+  // The cache holds a reference to every picture loaded since launch; it lets them go
+  // while the context can still delete their GL textures.
+  reef::TextureCache::instance().removeAll();
   reef::shutdownRenderer();
   delete g_app;
   g_app = nullptr;
