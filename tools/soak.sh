@@ -22,6 +22,6 @@ status=0
 for seed in $seeds; do
   echo "== seed $seed, $frames frames"
   "$build/tests/soak/tidepool-soak" --frames "$frames" --seed "$seed" --size 768x1024 \
-      --assets "$assets" || status=1
+      --assets "$assets" --require-tools || status=1
 done
 exit $status

@@ -70,7 +70,7 @@ const std::vector<ScreenPlan>& plans() {
         {"pimple_remover.png", 2, G::Drag, true},
         {"cucumber_", 2.5, G::Drag, true},
         {"steamer.png", 2, G::Drag, true},
-        {"next.png", 3, G::Tap, true},
+        {"next.png", 5, G::Tap, true},
         {"prev.png", 1, G::Tap, true},
         {"spa_character.png", 0.3, G::Hold, false}},
        0.15, 0.8, true},
@@ -386,7 +386,7 @@ void Monkey::step() {
   if (now != screen_) {
     screen_ = now;
     screenSince_ = frame_;
-    leaveAfter_ = 10 + 50 * uniform();
+    leaveAfter_ = 8 + 30 * uniform();
   }
   if (!screen_.empty()) ++framesOnScreen_[screen_];
   if (frame_ >= busyUntil_) {

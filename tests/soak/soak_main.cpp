@@ -9,10 +9,12 @@
 // or on resident memory that keeps growing over the second half of the run.
 //
 //   tidepool-soak --frames N --seed S [--assets DIR] [--size WxH] [--writable DIR]
-//                 [--verbose]
+//                 [--require-tools] [--verbose]
+// --require-tools also fails on a tool of a visited screen that was never touched.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -23,7 +25,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,19 +47,58 @@
 namespace {
 
 // Every line the game, the engine and the trace may write during normal play. Anything
-// else (a missing picture, a refused call, a failed write) fails the soak.
+// else (a missing picture, a refused call, a failed write) fails the soak. In a pattern,
+// '#' stands for a number, '@' for a word or a pointer, '*' for anything.
 const char* const kAllowed[] = {
-    R"(^scene: \w+$)",
-    R"(^host: (showFullAd|showExitDialog|moreApps|ShowShareDailog)$)",
-    R"(^audio: .*$)",
-    R"(^x=-?[0-9.]+ y=-?[0-9.]+$)",
-    R"(^flag -> -?\d+$)",
-    R"(^left scroll -?\d+$)",
-    R"(^click node -?\d+ (0x)?[0-9a-fA-F]+$)",
-    R"(^(right|left) scroll (touch|click) .*$)",
-    R"(^notification: event_come_to_foreground$)",
-    R"(^renderer: drawing context recreated, textures reloaded, event_come_to_foreground posted$)",
+    "scene: @",
+    "host: showFullAd", "host: showExitDialog", "host: moreApps", "host: ShowShareDailog",
+    "audio: music \"*\" loop", "audio: music \"*\" once", "audio: music-stop",
+    "audio: music-pause", "audio: music-resume", "audio: music-volume #",
+    "audio: effect \"*\"", "audio: effect-loop \"*\" id=#", "audio: stop id=#",
+    "audio: stop-all", "audio: pause-all", "audio: resume-all", "audio: effects-volume #",
+    "x=# y=#",
+    "flag -> #", "flag-> #",
+    "left scroll", "left scroll #",
+    "eyeball #",
+    "ccp(POSX* #, POSY* #)",
+    "click node # @",
+    "notification: event_come_to_foreground",
+    "renderer: drawing context recreated, textures reloaded, event_come_to_foreground posted",
 };
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool matches(const char* p, const char* s) {
+  for (; *p; ++p) {
+    if (*p == '*') {
+      for (const char* t = s;; ++t) {
+        if (matches(p + 1, t)) return true;
+        if (!*t) return false;
+      }
+    }
+    if (*p == '#' || *p == '@') {
+      const char* t = s;
+      if (*p == '#') {
+        if (*t == '-') ++t;
+        while (std::isdigit(static_cast<unsigned char>(*t)) || *t == '.') ++t;
+      } else {
+        while (isWordChar(*t)) ++t;
+      }
+      if (t == s || (*p == '#' && t == s + 1 && *s == '-')) return false;
+      s = t;
+      continue;
+    }
+    if (*p != *s) return false;
+    ++s;
+  }
+  return *s == 0;
+}
+
+bool allowed(const std::string& line) {
+  for (const char* p : kAllowed)
+    if (matches(p, line.c_str())) return true;
+  return false;
+}
 
 class SoakHost : public HostBridge {
  public:
@@ -82,6 +122,7 @@ struct Options {
   std::string writable;
   int width = 768, height = 1024;
   bool verbose = false;
+  bool requireTools = false;
 };
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -116,6 +157,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "tidepool-soak: --size wants WxH\n");
         return false;
       }
+    } else if (a == "--require-tools") {
+      o.requireTools = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else {
@@ -133,7 +176,7 @@ int main(int argc, char** argv) {
   if (!parseArgs(argc, argv, opt)) {
     std::fprintf(stderr,
                  "usage: tidepool-soak --frames N --seed S [--assets DIR] [--size WxH] "
-                 "[--writable DIR] [--verbose]\n");
+                 "[--writable DIR] [--require-tools] [--verbose]\n");
     return 2;
   }
   if (opt.assets.empty()) {
@@ -152,8 +195,6 @@ int main(int argc, char** argv) {
   // A silent output: SDL's dummy driver mixes into nothing.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-  std::vector<std::regex> allowed;
-  for (const char* p : kAllowed) allowed.emplace_back(p);
   std::map<std::string, int> unexpected;  // line -> count
   std::set<std::string> visited;
   std::map<std::string, long> hostCalls;
@@ -164,9 +205,7 @@ int main(int argc, char** argv) {
     if (opt.verbose) std::fprintf(stderr, "%s\n", line.c_str());
     if (line.rfind("scene: ", 0) == 0) visited.insert(line.substr(7));
     if (line.rfind("host: ", 0) == 0) ++hostCalls[line.substr(6)];
-    for (const auto& re : allowed)
-      if (std::regex_match(line, re)) return;
-    ++unexpected[line];
+    if (!allowed(line)) ++unexpected[line];
   });
 
   reef::setAssetRoot(opt.assets);
@@ -221,9 +260,10 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  // A short run cannot be sure to reach every tool; the long one must.
   for (const auto& tool : monkey.untouchedTools()) {
-    std::printf("FAIL: never touched: %s\n", tool.c_str());
-    ++failures;
+    std::printf("%s: never touched: %s\n", opt.requireTools ? "FAIL" : "note", tool.c_str());
+    failures += opt.requireTools;
   }
   for (const auto& [line, n] : unexpected) {
     std::printf("FAIL: unexpected log line (%d times): %s\n", n, line.c_str());
@@ -245,7 +285,6 @@ int main(int argc, char** argv) {
   setHostBridge(nullptr);
   reef::setLogSink({});
   lifecycle::shutdown();
-  reef::TextureCache::instance().removeAll();
   reef::setAudioEngine(nullptr);
   surface.reset();
   if (ownWritable) {
