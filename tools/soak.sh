@@ -3,7 +3,8 @@
 # half an hour of play at 60 frames a second) in the sanitizer build, for each seed given.
 #   tools/soak.sh [FRAMES] [SEED...]
 # BUILD (default build-soak-asan) is configured with -DTIDEPOOL_SANITIZE=ON when missing;
-# ASSETS (default: the build's own, else build-soak/assets) is the built asset folder.
+# ASSETS (default: the build's own, else build-soak/assets) is the built asset folder;
+# SIZE (default 768x1024) the frame size.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 frames=${1:-120000}
@@ -21,7 +22,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/soak/lsan.supp}
 status=0
 for seed in $seeds; do
   echo "== seed $seed, $frames frames"
-  "$build/tests/soak/tidepool-soak" --frames "$frames" --seed "$seed" --size 768x1024 \
+  "$build/tests/soak/tidepool-soak" --frames "$frames" --seed "$seed" --size "${SIZE:-768x1024}" \
       --assets "$assets" --require-tools || status=1
 done
 exit $status
