@@ -24,18 +24,20 @@ public final class HostTest {
     System.out.println("ok: " + what);
   }
 
+  // One frame. The library advances the game by the real time since the last frame (at
+  // most 0.1 s), so sleeping a frame's length makes every frame worth at least 1/60 s.
   static void frame() {
     TidepoolRenderer.nativeRender();
     try {
-      Thread.sleep(8);
+      Thread.sleep(17);
     } catch (InterruptedException e) {
       Thread.currentThread().interrupt();
     }
   }
 
+  // At least `seconds` of game time, however slowly the machine draws.
   static void run(double seconds) {
-    long end = System.nanoTime() + (long) (seconds * 1e9);
-    while (System.nanoTime() < end) frame();
+    for (int i = 0; i < (int) Math.ceil(seconds * 60); ++i) frame();
   }
 
   // Frames until the request count reaches `want`, for at most ten seconds.
