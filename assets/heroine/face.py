@@ -23,8 +23,8 @@ def clamp(x, a, b):
 
 
 class Head:
-    def __init__(self, spec):
-        self.cx, self.ey, self.R, self.turn = spec.cx, spec.ey, spec.R, spec.turn
+    def __init__(self, shape):
+        self.cx, self.ey, self.R, self.turn = shape.cx, shape.ey, shape.R, shape.turn
 
     # feature point (marks on the face surface)
     def fp(self, u, v):
