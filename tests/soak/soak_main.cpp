@@ -11,7 +11,11 @@
 //   tidepool-soak --frames N --seed S [--assets DIR] [--size WxH] [--writable DIR]
 //                 [--require-tools] [--verbose]
 // --require-tools also fails on a tool of a visited screen that was never touched.
+#include <malloc.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -107,6 +111,17 @@ class SoakHost : public HostBridge {
   void moreApps() override { reef::trace("host: moreApps"); }
   void ShowShareDailog() override { reef::trace("host: ShowShareDailog"); }
 };
+
+// Bytes of heap in use right now: what a leak makes grow, unlike the resident size, which
+// also keeps the allocator's high-water mark.
+long heapKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+  return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  struct mallinfo2 mi = mallinfo2();
+  return long((mi.uordblks + mi.hblkhd) / 1024);
+#endif
+}
 
 long residentKiB() {
   std::ifstream statm("/proc/self/statm");
@@ -224,7 +239,10 @@ int main(int argc, char** argv) {
 
   soak::Monkey monkey(opt.seed, surface.get(), opt.width, opt.height);
   reef::Director& director = reef::Director::instance();
-  std::vector<long> rss;  // one sample per tenth of the run
+  const long kSamples = 40;
+  std::vector<long> rss;        // one sample per fortieth of the run
+  std::vector<long> heap;        // heap in use at each sample
+  std::vector<size_t> pictures;  // pictures in the texture cache at each sample
   long rssStart = residentKiB();
   std::printf("tidepool-soak: %ld frames, seed %" PRIu64 ", %dx%d, assets %s\n", opt.frames,
               opt.seed, opt.width, opt.height, opt.assets.c_str());
@@ -232,17 +250,22 @@ int main(int argc, char** argv) {
     monkey.step();
     director.mainLoop(1.0f / 60);
     surface->present();
-    if ((f + 1) % std::max(1L, opt.frames / 10) == 0) rss.push_back(residentKiB());
+    if ((f + 1) % std::max(1L, opt.frames / kSamples) == 0 && long(rss.size()) < kSamples) {
+      rss.push_back(residentKiB());
+      heap.push_back(heapKiB());
+      pictures.push_back(reef::TextureCache::instance().count());
+    }
   }
   monkey.finish();
   for (int i = 0; i < 30; ++i) director.mainLoop(1.0f / 60);
-  long rssMiddle = rss.size() >= 5 ? rss[4] : rssStart;
+  long rssMiddle = long(rss.size()) == kSamples ? rss[kSamples / 2 - 1] : rssStart;
   long rssEnd = residentKiB();
 
   std::printf("resident memory: start %ld KiB, middle %ld KiB, end %ld KiB\n", rssStart,
               rssMiddle, rssEnd);
-  std::printf("samples (KiB):");
-  for (long r : rss) std::printf(" %ld", r);
+  std::printf("samples (resident KiB/heap KiB/pictures cached):");
+  for (size_t i = 0; i < rss.size(); i += 4)
+    std::printf(" %ld/%ld/%zu", rss[i], heap[i], pictures[i]);
   std::printf("\n");
   std::printf("textures cached: %zu; log lines: %ld\n", reef::TextureCache::instance().count(),
               lines);
@@ -269,15 +292,24 @@ int main(int argc, char** argv) {
     std::printf("FAIL: unexpected log line (%d times): %s\n", n, line.c_str());
     ++failures;
   }
-  // Memory that stops growing: over the second half the resident size may wander, but must
-  // not climb at every sample, nor by more than a few MiB beyond the middle.
-  if (rss.size() == 10) {
-    bool climbing = true;
-    for (size_t i = 5; i < rss.size(); ++i) climbing &= rss[i] > rss[i - 1] + 256;
-    long growth = rss.back() - rss[4];
-    long limit = std::max(16L * 1024, (rss[4] - rssStart) / 2);
-    if (climbing || growth > limit) {
-      std::printf("FAIL: resident memory keeps growing: %ld KiB over the second half\n", growth);
+  // Memory that stops growing. The texture cache keeps every picture once shown, so memory
+  // rises while the monkey still finds pictures it has not seen. What must not happen is
+  // the heap growing in the second half over stretches in which no picture was added:
+  // more than 256 KiB per 1,000 frames of such play is a leak.
+  if (long(rss.size()) == kSamples) {
+    long net = 0, quietFrames = 0;
+    const long per = opt.frames / kSamples;
+    for (long i = kSamples / 2; i < kSamples; ++i) {
+      if (pictures[i] != pictures[i - 1]) continue;
+      quietFrames += per;
+      net += heap[i] - heap[i - 1];
+    }
+    long rate = quietFrames ? net * 1000 / quietFrames : 0;
+    std::printf("second half: resident +%ld KiB, heap +%ld KiB; over %ld frames with no new "
+                "picture the heap changed by %ld KiB per 1,000 frames\n",
+                rss.back() - rssMiddle, heap.back() - heap[kSamples / 2 - 1], quietFrames, rate);
+    if (quietFrames * 10 >= opt.frames && rate > 256) {
+      std::printf("FAIL: memory keeps growing\n");
       ++failures;
     }
   }
