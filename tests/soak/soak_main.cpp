@@ -294,22 +294,16 @@ int main(int argc, char** argv) {
     ++failures;
   }
   // Memory that stops growing. The texture cache keeps every picture once shown, so memory
-  // rises while the monkey still finds pictures it has not seen. What must not happen is
-  // the heap growing in the second half over stretches in which no picture was added:
-  // more than 256 KiB per 1,000 frames of such play is a leak.
+  // rises early while the monkey finds pictures it has not seen, then levels off. The heap in
+  // use may not grow over the second half by more than a tenth of what it held at the middle
+  // (and at least 8 MiB): a leak of a few hundred bytes a frame fails a long run.
   if (long(rss.size()) == kSamples) {
-    long net = 0, quietFrames = 0;
-    const long per = opt.frames / kSamples;
-    for (long i = kSamples / 2; i < kSamples; ++i) {
-      if (pictures[i] != pictures[i - 1]) continue;
-      quietFrames += per;
-      net += heap[i] - heap[i - 1];
-    }
-    long rate = quietFrames ? net * 1000 / quietFrames : 0;
-    std::printf("second half: resident +%ld KiB, heap +%ld KiB; over %ld frames with no new "
-                "picture the heap changed by %ld KiB per 1,000 frames\n",
-                rss.back() - rssMiddle, heap.back() - heap[kSamples / 2 - 1], quietFrames, rate);
-    if (quietFrames * 10 >= opt.frames && rate > 256) {
+    long middleHeap = heap[kSamples / 2 - 1];
+    long growth = heap.back() - middleHeap;
+    long limit = std::max(8L * 1024, middleHeap / 10);
+    std::printf("second half: resident +%ld KiB, heap +%ld KiB (limit %ld KiB)\n",
+                rss.back() - rssMiddle, growth, limit);
+    if (growth > limit) {
       std::printf("FAIL: memory keeps growing\n");
       ++failures;
     }
