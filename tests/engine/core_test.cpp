@@ -265,16 +265,19 @@ struct RecordingLayer : Layer {
   void keyBackClicked() override { out->push_back(name + " back"); }
 };
 
+// A layer that writes what it receives into `events` under `name`.
+RecordingLayer* recorder(std::vector<std::string>& events, const std::string& name, bool touch) {
+  auto* l = createNode<RecordingLayer>();
+  l->out = &events;
+  l->name = name;
+  l->setTouchEnabled(touch);
+  return l;
+}
+
 TEST_F(Core, MenuSwallowsItsTouchesAndOthersPassToEveryLayer) {
   std::vector<std::string> events;
-  auto* a = createNode<RecordingLayer>();
-  a->out = &events;
-  a->name = "a";
-  a->setTouchEnabled(true);
-  auto* b = createNode<RecordingLayer>();
-  b->out = &events;
-  b->name = "b";
-  b->setTouchEnabled(true);
+  auto* a = recorder(events, "a", true);
+  auto* b = recorder(events, "b", true);
   scene->addChild(a);
   a->addChild(b);  // child of a: gets touches after its parent
   int fired = 0;
@@ -307,14 +310,8 @@ TEST_F(Core, MenuSwallowsItsTouchesAndOthersPassToEveryLayer) {
 
 TEST_F(Core, HandlersMayReplaceTheSceneOrFreeThemselves) {
   std::vector<std::string> events;
-  auto* a = createNode<RecordingLayer>();
-  a->out = &events;
-  a->name = "a";
-  a->setTouchEnabled(true);
-  auto* b = createNode<RecordingLayer>();
-  b->out = &events;
-  b->name = "b";
-  b->setTouchEnabled(true);
+  auto* a = recorder(events, "a", true);
+  auto* b = recorder(events, "b", true);
   scene->addChild(a);
   scene->addChild(b);
   // a removes b (b is not delivered to), then removes itself and replaces the scene.
@@ -344,9 +341,7 @@ TEST_F(Core, HandlersMayReplaceTheSceneOrFreeThemselves) {
 
 TEST_F(Core, BackKeyReachesEnabledLayersOnly) {
   std::vector<std::string> events;
-  auto* a = createNode<RecordingLayer>();
-  a->out = &events;
-  a->name = "a";
+  auto* a = recorder(events, "a", false);
   scene->addChild(a);
   Director::instance().handleKeyBack();
   EXPECT_TRUE(events.empty());
@@ -372,10 +367,7 @@ TEST_F(Core, BadHostInputIsIgnored) {
 TEST_F(Core, FadeBlocksInputAndSwapsScenes) {
   std::vector<std::string> events;
   Scene* next = Scene::create();
-  auto* l = createNode<RecordingLayer>();
-  l->out = &events;
-  l->name = "next";
-  l->setTouchEnabled(true);
+  auto* l = recorder(events, "next", true);
   next->addChild(l);
   Director::instance().replaceSceneWithFade(next, 1);
   frames(1);
