@@ -53,7 +53,7 @@ bool isShotName(const std::string& name) {
 
 bool parseScript(const std::string& text, Script& out, std::string& error) {
   out = Script();
-  std::vector<std::pair<Event, size_t>> events;  // with their order of appearance
+  std::vector<Event> events;
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
@@ -64,6 +64,8 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
   };
   while (std::getline(in, raw)) {
     ++lineNo;
+    // Text functions would stop at a NUL and read the rest of the line as not there.
+    if (raw.find('\0') != std::string::npos) return fail("a NUL byte inside the line");
     if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream words(raw);
     std::vector<std::string> w;
@@ -78,7 +80,7 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
     int64_t f = frameAt(t);
     auto add = [&](Event e) {
       e.line = lineNo;
-      events.emplace_back(std::move(e), events.size());
+      events.push_back(std::move(e));
     };
     auto wantArgs = [&](size_t n, const char* usage) {
       if (args == n) return true;
@@ -107,7 +109,10 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
       double v[5];
       for (int i = 0; i < 5; ++i)
         if (!number(w[2 + i], v[i])) return fail("\"" + w[2 + i] + "\" is not a number");
-      if (v[4] < 0 || v[4] > kLongestTime) return fail("the drag's duration D must be 0 or more");
+      if (v[4] < 0) return fail("the drag's duration D must be 0 or more");
+      if (v[4] > kLongestDrag)
+        return fail("the drag's duration D is longer than " +
+                    std::to_string(int(kLongestDrag)) + " s");
       int64_t steps = std::max<int64_t>(1, frameAt(v[4]));
       add(at(f, Op::Down, v[0], v[1]));
       for (int64_t i = 1; i <= steps; ++i) {
@@ -134,11 +139,14 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
     } else {
       return fail("unknown command \"" + cmd + "\"");
     }
+    // One line adds at most a longest drag's events, so this bounds the memory a script takes.
+    if (events.size() > kMostEvents)
+      return fail("the script makes more than " + std::to_string(kMostEvents) +
+                  " finger and other events");
   }
-  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
-    return a.first.frame < b.first.frame;
-  });
-  for (auto& [e, order] : events) out.events.push_back(std::move(e));
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  out.events = std::move(events);
   out.lastFrame = out.events.empty() ? 0 : out.events.back().frame;
   error.clear();
   return true;

@@ -7,8 +7,11 @@
 //   T shot NAME.png           the frame as the player sees it, saved in the out folder
 //
 // T is game time in seconds. Commands run at the frame nearest to T (60 frames a second),
-// in script order within a frame.
+// in script order within a frame. A drag lasts at most kLongestDrag seconds, and a whole
+// script makes at most kMostEvents events (a drag makes one a frame); a line with a NUL
+// byte is malformed.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +36,8 @@ struct Script {
 };
 
 constexpr double kFrameRate = 60;
+constexpr double kLongestDrag = 600;      // ten minutes of one finger on the glass
+constexpr size_t kMostEvents = 1000000;   // about 64 MB of events
 int64_t frameAt(double seconds);
 
 // Parses a whole script. On the first malformed line returns false with

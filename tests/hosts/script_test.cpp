@@ -52,8 +52,9 @@ TEST(Script, CommandsBecomeFrameEventsInOrder) {
 }
 
 TEST(Script, MalformedLinesAreReportedWithTheirNumber) {
+  using namespace std::string_literals;
   const struct {
-    const char* text;
+    std::string text;
     const char* error;
   } cases[] = {
       {"1 tapp 3 4", "line 1: unknown command \"tapp\""},
@@ -67,6 +68,9 @@ TEST(Script, MalformedLinesAreReportedWithTheirNumber) {
       {"1 down a 2 3", "line 1: \"a\" is not a finger id"},
       {"1 move 1 2 inf", "line 1: X and Y must be numbers"},
       {"1 drag 0 0 1 1 -1", "line 1: the drag's duration D must be 0 or more"},
+      {"1 tap 1 1\n0 drag 0 0 1 1 999999", "line 2: the drag's duration D is longer than 600 s"},
+      {"1\0abc tap 5\0zz"s, "line 1: a NUL byte inside the line"},
+      {"1 tap 1 2 # a\0b"s, "line 1: a NUL byte inside the line"},
       {"1 shot ../up.png", "line 1: \"../up.png\" is not a plain file name ending in .png"},
       {"1 shot /tmp/x.png", "line 1: \"/tmp/x.png\" is not a plain file name ending in .png"},
       {"1 shot picture.jpg", "line 1: \"picture.jpg\" is not a plain file name ending in .png"},
@@ -80,6 +84,22 @@ TEST(Script, MalformedLinesAreReportedWithTheirNumber) {
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(s.events.empty());
   }
+}
+
+TEST(Script, ScriptsThatWouldFillTheMemoryAreRefusedAtTheLineThatDoesIt) {
+  // Each longest drag is a Down, a move a frame and an Up.
+  const size_t perDrag = size_t(headless::frameAt(headless::kLongestDrag)) + 2;
+  const size_t fit = headless::kMostEvents / perDrag;
+  std::string text;
+  for (size_t i = 0; i < fit; ++i) text += "0 drag 0 0 1 1 600\n";
+  headless::Script s;
+  std::string error;
+  ASSERT_TRUE(headless::parseScript(text, s, error)) << error;
+  EXPECT_EQ(s.events.size(), fit * perDrag);
+  text += "# one more\n5 drag 0 0 1 1 600\n";
+  EXPECT_FALSE(headless::parseScript(text, s, error));
+  EXPECT_EQ(error, "line " + std::to_string(fit + 2) + ": the script makes more than 1000000 finger and other events");
+  EXPECT_TRUE(s.events.empty());
 }
 
 TEST(Script, EmptyScriptHasNoEvents) {
