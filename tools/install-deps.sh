@@ -11,6 +11,6 @@ $SUDO apt-get install -y --no-install-recommends cmake make g++ pkg-config git c
 # engine: drawing, pictures, property lists, audio, windows
 $SUDO apt-get install -y --no-install-recommends libegl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libpng-dev zlib1g-dev libpugixml-dev libsdl2-dev libsdl2-mixer-dev
 # assets: pictures, fonts, sounds
-$SUDO apt-get install -y --no-install-recommends librsvg2-bin fonts-quicksand fonts-sil-andika espeak-ng sox libsox-fmt-mp3 lame
+$SUDO apt-get install -y --no-install-recommends librsvg2-bin fonts-quicksand fonts-sil-andika festival festvox-us-slt-hts sox libsox-fmt-mp3 lame
 # android host library and its JVM test; desktop program under a virtual display
 $SUDO apt-get install -y --no-install-recommends openjdk-17-jdk-headless xvfb xauth

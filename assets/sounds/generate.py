@@ -1,11 +1,16 @@
 """Sound effects, looping tool sounds, the background tune and the voices.
 
 Effects and music are synthesised here (Python writes WAV, sox filters and
-adds room, lame encodes); the voices come from espeak-ng.  Every file is
-levelled to the same short-term loudness with its peak held under -1 dBFS.
-Loops are built periodic: the raw signal repeats exactly, is filtered as
-three copies in a row and the middle copy is kept, so the end runs into the
-start without a step."""
+adds room, lame encodes); the voices are spoken by festival's HTS voice and
+brightened with sox.  Every effect and voice line is levelled to the same RMS
+over the whole file, with a soft limiter keeping its peaks under -1.5 dBFS;
+the tune sits MUSIC_UNDER_DB below them.  Loops are built periodic: the raw
+signal repeats exactly, is filtered as three copies in a row and the middle
+copy is kept, so the end runs into the start without a step.
+
+The output is the same byte for byte on every run: the noise comes from seeded
+generators, sox runs without dither and in its repeatable mode, and lame and
+festival are deterministic."""
 import array
 import math
 import os
@@ -46,8 +51,12 @@ def tmp(name):
     return os.path.join(TMP, name)
 
 
+# -D: no dither (it draws random noise); -R: any other randomness from a fixed seed.
+SOX = ["sox", "-V1", "-D", "-R"]
+
+
 def sox(inp, outp, *effects):
-    subprocess.run(["sox", "-V1", inp, "-r", str(SR), "-c", "1", "-b", "16", outp, *effects], check=True)
+    subprocess.run(SOX + [inp, "-r", str(SR), "-c", "1", "-b", "16", outp, *effects], check=True)
 
 
 def headroom(x, peak=0.25):
@@ -72,24 +81,42 @@ def sox_loop(x, *effects):
 
 
 # ------------------------------------------------------------------ levelling
-TARGET_DB = -17.0    # loudest 100 ms window, every file
-PEAK_DB = -2.0       # before encoding; the encoder may add a few tenths
+TARGET_DB = -20.0      # RMS over the whole file, every effect and voice line
+MUSIC_UNDER_DB = 8.0   # the tune's RMS sits this far below the effects
+PEAK_DB = -1.5         # before encoding; the encoder may add a few tenths
 
 
-def loudness(x, win=4410):
-    best = 0.0
-    for i in range(0, max(1, len(x) - win), win // 2):
-        seg = x[i:i + win]
-        e = sum(v * v for v in seg) / max(1, len(seg))
-        best = max(best, e)
-    return math.sqrt(best) + 1e-12
+def rms(x):
+    return math.sqrt(sum(v * v for v in x) / max(1, len(x))) + 1e-12
+
+
+def soft_limit(x, ceiling):
+    """Leaves samples under the knee alone and bends louder ones smoothly towards the ceiling."""
+    knee = ceiling * 0.7
+    span = ceiling - knee
+    out_ = []
+    for v in x:
+        a = abs(v)
+        if a > knee:
+            a = knee + span * math.tanh((a - knee) / span)
+            v = math.copysign(a, v)
+        out_.append(v)
+    return out_
 
 
 def level(x, target_db=TARGET_DB):
-    g = 10 ** (target_db / 20) / loudness(x)
-    peak = max(abs(v) for v in x) + 1e-12
-    g = min(g, 10 ** (PEAK_DB / 20) / peak)
-    return [v * g for v in x]
+    """Gain to the target RMS; peaks that would pass PEAK_DB are limited softly, and the
+    gain is raised again for what the limiter took (a few rounds settle it)."""
+    ceiling = 10 ** (PEAK_DB / 20)
+    want = 10 ** (target_db / 20)
+    g = want / rms(x)
+    for _ in range(6):
+        y = soft_limit([v * g for v in x], ceiling)
+        r = rms(y)
+        if abs(20 * math.log10(r / want)) < 0.05:
+            break
+        g *= want / r
+    return y
 
 
 def fade_ends(x, ms=6):
@@ -102,14 +129,32 @@ def fade_ends(x, ms=6):
     return y
 
 
-def encode(name, x, target_db=TARGET_DB, fade=True):
-    x = level(x, target_db)
-    if fade:
-        x = fade_ends(x)
+def decoded_rms_db(mp3):
+    w = tmp("dec.wav")
+    sox(mp3, w)
+    return 20 * math.log10(rms(read_wav(w)))
+
+
+def lame(wav, mp3, kbps, sr=SR):
+    subprocess.run(["lame", "--quiet", "-m", "m", "-b", str(kbps), "--resample", "44.1", wav, mp3], check=True)
+
+
+def encode(name, x, target_db=TARGET_DB, fade=True, kbps=112, sr=SR):
+    """Levels, encodes, and encodes once more with the level the decoded file missed
+    by (the encoder's padding and filtering move short files by a few tenths)."""
+    dst = os.path.join(out, name)
     w = tmp("enc.wav")
-    write_wav(w, x)
-    subprocess.run(["lame", "--quiet", "-m", "m", "-b", "112", "--resample", "44.1", w, os.path.join(out, name)],
-                   check=True)
+    aim = target_db
+    for _ in range(2):
+        y = level(x, aim)
+        if fade:
+            y = fade_ends(y)
+        write_wav(w, y, sr)
+        lame(w, dst, kbps)
+        miss = target_db - decoded_rms_db(dst)
+        if abs(miss) < 0.15:
+            break
+        aim += miss
 
 
 # ------------------------------------------------------------------ synthesis helpers
@@ -236,7 +281,7 @@ def loop_shower():
     for _ in range(36):
         add(x, rnd.randrange(n), tone(rnd.uniform(1800, 3200), 0.03, 0.001, 0.006), rnd.uniform(0.4, 0.9), wrap=True)
     y = sox_loop(x, "highpass", "700", "lowpass", "7000", "reverb", "30", "50", "50")
-    encode("Shower.mp3", y)
+    encode("Shower.mp3", y, fade=False)
 
 
 def loop_scrub(name, seed, sec, cycles, lo, hi, pops, depth=0.7):
@@ -249,7 +294,7 @@ def loop_scrub(name, seed, sec, cycles, lo, hi, pops, depth=0.7):
         f0 = rnd.uniform(500, 1400)
         add(x, rnd.randrange(n), tone(0, 0.05, 0.001, 0.012, sweep=lambda t, f0=f0: f0 + 4000 * t), rnd.uniform(0.3, 0.6), wrap=True)
     y = sox_loop(x, "highpass", str(lo), "lowpass", str(hi), "reverb", "25", "50", "40")
-    encode(name, y)
+    encode(name, y, fade=False)
 
 
 def loop_steam():
@@ -259,7 +304,7 @@ def loop_steam():
     m = periodic_mod(n, 2, 0.35)
     x = [a * b for a, b in zip(x, m)]
     y = sox_loop(x, "highpass", "2500", "lowpass", "9000", "reverb", "40", "50", "60")
-    encode("p3_steam face.mp3", y)
+    encode("p3_steam face.mp3", y, fade=False)
 
 
 # ------------------------------------------------------------------ background tune
@@ -336,23 +381,30 @@ def bg_music():
     # room: reverb over three periods, keep the middle one (the loop stays seamless)
     a, b = tmp("bg_in.wav"), tmp("bg_out.wav")
     write_wav(a, headroom(buf) * 3, sr)
-    subprocess.run(["sox", a, "-r", str(sr), "-b", "16", "-c", "1", b, "reverb", "60", "50", "90", "lowpass", "6000"],
+    subprocess.run(SOX + [a, "-r", str(sr), "-b", "16", "-c", "1", b, "reverb", "60", "50", "90", "lowpass", "6000"],
                    check=True)
     y = read_wav(b)[n:2 * n]
-    y2 = tmp("bg_mid.wav")
-    write_wav(y2, level(y, -19.0), sr)
-    subprocess.run(["lame", "--quiet", "-m", "m", "-b", "96", "--resample", "44.1", y2, os.path.join(out, "BG.mp3")],
-                   check=True)
+    encode("BG.mp3", y, TARGET_DB - MUSIC_UNDER_DB, fade=False, kbps=96, sr=sr)
 
 
 # ------------------------------------------------------------------ voices
-VOICE = ["espeak-ng", "-v", "en-us+f4", "-p", "78", "-s", "140", "-a", "120"]
+# festival's female HTS voice, raised a little and brightened: a cheerful young woman.
+VOICE = ["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)"]
+VOICE_PITCH_CENTS = 300
+VOICE_TEMPO = 1.05
 
 
-def speak(words, extra=()):
-    w = tmp("voice.wav")
-    subprocess.run(VOICE + list(extra) + ["-w", w, words], check=True)
-    return sox_list(read_wav_any(w), "highpass", "90", "treble", "2", "reverb", "12", "50", "30", "pad", "0.03", "0.08")
+def speak(words):
+    txt, w = tmp("line.txt"), tmp("voice.wav")
+    with open(txt, "w") as f:
+        f.write(words + "\n")
+    subprocess.run(VOICE + ["-o", w, txt], check=True, stdout=subprocess.DEVNULL)
+    return sox_list(read_wav_any(w),
+                    # trim the synthesiser's leading and trailing silence
+                    "silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-45d", "reverse",
+                    "pitch", str(VOICE_PITCH_CENTS), "tempo", "-s", str(VOICE_TEMPO),
+                    "highpass", "110", "equalizer", "250", "1q", "-2", "equalizer", "3000", "1.2q", "3",
+                    "treble", "2", "8000", "reverb", "10", "50", "25", "pad", "0.03", "0.1")
 
 
 def read_wav_any(path):
@@ -366,22 +418,22 @@ def voices():
         "25_a facial mask is my favourite.mp3": "A facial mask is my favourite!",
         "09_wonderful.mp3": "Wonderful!",
         "23_the pimples are gone.mp3": "The pimples are gone!",
-        "26_time to get my eyebrows trimmed now.mp3": "Time to get my eyebrows trimmed now.",
+        "26_time to get my eyebrows trimmed now.mp3": "Time to get my eyebrows trimmed now!",
         "spa.mp3": "Spa!",
         "makeup.mp3": "Make up!",
         "dressup_s.mp3": "Dress up!",
     }
     for name, words in lines.items():
-        encode(name, speak(words), -16.0)
+        encode(name, speak(words))
     # title: a short rising jingle, then the name of the game over a soft chord
-    buf = silence(2.9)
+    buf = silence(2.6)
     for i, nm in enumerate(("C5", "E5", "G5", "C6")):
         add(buf, int(SR * i * 0.09), bell(note_hz(nm), 0.9, 0.3, 0.35))
     for nm in ("F4", "A4", "C5"):
-        add(buf, int(SR * 0.45), tone(note_hz(nm), 2.2, 0.3, 1.2, ((1, 1.0), (2, 0.1))), 0.09)
-    v = speak("Tide pool Salon!", ("-s", "130"))
+        add(buf, int(SR * 0.45), tone(note_hz(nm), 2.0, 0.3, 1.1, ((1, 1.0), (2, 0.1))), 0.09)
+    v = speak("Tidepool Salon!")
     add(buf, int(SR * 0.42), v, 0.9)
-    encode("title.mp3", sox_list(buf, "reverb", "20", "50", "40", "gain", "-3"), -16.0)
+    encode("title.mp3", sox_list(buf, "reverb", "20", "50", "40", "gain", "-3"))
 
 
 fx_taps()
