@@ -14,3 +14,5 @@ $SUDO apt-get install -y --no-install-recommends libegl-dev libgles-dev libegl1-
 $SUDO apt-get install -y --no-install-recommends librsvg2-bin fonts-quicksand fonts-sil-andika festival festvox-us-slt-hts sox libsox-fmt-mp3 lame
 # android host library and its JVM test; desktop program under a virtual display
 $SUDO apt-get install -y --no-install-recommends openjdk-17-jdk-headless xvfb xauth
+# benchmark-only peers for bench/ (never linked into the game)
+$SUDO apt-get install -y --no-install-recommends libsfml-dev

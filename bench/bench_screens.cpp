@@ -1,0 +1,365 @@
+// The real game's screens on the headless surface, one journey through every screen in one
+// process, with Mesa's rasterizer on LP_NUM_THREADS threads (2 unless set).
+//
+//   bench_screens [--assets DIR] [--shots DIR] [--quick]
+//
+// It reports three things:
+//  - busiest states: for each measured state, every frame is drawn and right after it the
+//    floor (one window-sized textured, blended quad through the same renderer and surface,
+//    both finished with glFinish); frame / floor per frame pair, min and median over the
+//    state's frames, and the draw calls of its frames;
+//  - first visits: the time from the screen change (the frame whose handler built the new
+//    screen) to the end of the first frame that draws it, and the longest frame of its first
+//    two seconds;
+//  - memory: peak resident memory over the journey and the texture cache after it, back
+//    on the title.
+// --shots DIR saves each state's last frame, to check the journey reaches what it names.
+// --quick measures every state over a few frames only (a smoke run).
+#include <GLES2/gl2.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/lifecycle.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/recording/recording_audio.h"
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/platform/surface.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/director.h"
+#include "hosts/headless/script.h"
+
+using namespace reef;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int W = 768, H = 1024;
+constexpr double kFps = 60;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Peak and current resident memory of this process, in MB.
+double statusMB(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  size_t n = std::strlen(key);
+  while (std::getline(in, line))
+    if (line.compare(0, n, key) == 0) return std::strtod(line.c_str() + n + 1, nullptr) / 1024.0;
+  return 0;
+}
+
+// --- the journey, as headless runner commands -------------------------------------------
+
+struct Window {
+  std::string name;
+  double from, to;  // game seconds
+};
+
+class Journey {
+ public:
+  std::string text;
+  std::vector<Window> windows;
+  double t = 0;
+
+  Journey& at(double s) { t = s; return *this; }
+  Journey& wait(double s) { t += s; return *this; }
+  Journey& cmd(const std::string& c) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f ", t);
+    text += buf + c + "\n";
+    return *this;
+  }
+  Journey& tap(double x, double y) { return cmd("tap " + xy(x, y)); }
+  Journey& down(double x, double y) { return cmd("down 0 " + xy(x, y)); }
+  Journey& move(double x, double y) { return cmd("move 0 " + xy(x, y)); }
+  Journey& up(double x, double y) { return cmd("up 0 " + xy(x, y)); }
+  Journey& back() { return cmd("back"); }
+  // Measures game time [t, t + seconds).
+  Journey& measure(const std::string& name, double seconds) {
+    windows.push_back({name, t, t + seconds});
+    return *this;
+  }
+  // The finger, already down, moves back and forth along the points, one point a frame,
+  // for `seconds`; the whole stroke is measured as `name`.
+  Journey& stroke(const std::string& name, const std::vector<std::pair<double, double>>& path,
+                  double seconds) {
+    measure(name, seconds);
+    int frames = int(seconds * kFps), n = int(path.size()), i = 0, step = 1;
+    for (int f = 0; f < frames; ++f) {
+      wait(1 / kFps);
+      move(path[i].first, path[i].second);
+      if (i + step < 0 || i + step >= n) step = -step;
+      i += step;
+    }
+    return *this;
+  }
+
+ private:
+  static std::string xy(double x, double y) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f %.2f", x, y);
+    return buf;
+  }
+};
+
+// Rows over a rectangle of frame pixels, `cols` points a row.
+std::vector<std::pair<double, double>> rows(double x0, double y0, double x1, double y1,
+                                            int nrows, int cols) {
+  std::vector<std::pair<double, double>> p;
+  for (int r = 0; r < nrows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      int k = r % 2 ? cols - 1 - c : c;
+      p.push_back({x0 + (x1 - x0) * k / (cols - 1), y0 + (y1 - y0) * r / std::max(1, nrows - 1)});
+    }
+  return p;
+}
+
+// Launch, every screen in its busiest state, and back to the title. Frame pixels from the
+// top left at 768 x 1024. The make-up and dress-up screens are squeezed to 0.75 about y 512.
+Journey gameJourney(double span) {
+  Journey j;
+  j.at(0.1).measure("splash", std::min(span, 1.3));
+  j.at(1.55).measure("title (with its bounce)", std::max(span, 3.8));  // Play in place at 3.7 s
+  j.at(5.6).tap(485.85, 752.4);                                      // Play
+  j.at(6.6).measure("activity selection", span);
+  // Spa (runs 1 s after its picture is touched; tools in place 0.8 s later).
+  j.at(6.6 + span + 0.2).tap(209.43, 631.8);
+  j.wait(2.0).down(117.5, 864.9).wait(0.05);  // the soap, picked up on its tray
+  j.stroke("spa page 1, soap stroke", rows(190, 292, 526, 495, 8, 15), span);
+  j.wait(1 / kFps).up(300, 400).wait(0.4);
+  j.tap(688, 746).wait(0.9);  // page 2: the first face mask
+  j.down(139.5, 861.8).wait(0.05);
+  j.stroke("spa page 2, mask stroke", rows(225, 333, 537, 520, 7, 14), span);
+  j.wait(1 / kFps).up(300, 400).wait(0.4);
+  for (int page = 3; page <= 5; ++page) j.tap(688, 746).wait(0.9);
+  j.down(413, 847.3).wait(0.05);  // page 5: the steamer over the face
+  j.stroke("spa page 5, steamer", rows(342, 558, 382, 588, 5, 2), span);
+  j.wait(1 / kFps).up(382, 588).wait(0.6);
+  j.back().wait(1.2);
+  // Make-up: lips, lipstick 2, then paint the lips.
+  j.tap(591.64, 478.3).wait(2.9);
+  j.tap(325, 890).wait(0.5).tap(110, 491).wait(0.6);
+  j.down(216.34, 572).wait(0.1);
+  j.stroke("make-up, lipstick stroke", rows(335, 640, 395, 655, 3, 9), span);
+  j.wait(1 / kFps).up(340, 652).wait(0.6);
+  j.back().wait(1.2);
+  // Dress-up: the crown list opened.
+  j.tap(209.43, 348.77).wait(2.8);
+  j.tap(675, 408.9).wait(0.3);
+  j.measure("dress-up, crown list open", span).wait(span + 0.2);
+  j.back().wait(1.2);
+  j.back().wait(1.5);  // the title again
+  j.measure("title, after the journey", 0.5).wait(0.6);
+  return j;
+}
+
+// --- measurement -------------------------------------------------------------------------
+
+struct Sample {
+  double frame, floor;
+  int calls;
+};
+
+struct Floor {
+  RefPtr<Texture> tex;
+  Floor() {
+    // Nearly opaque, so the quad is blended as any picture with transparency is.
+    std::vector<uint8_t> px(size_t(W) * H * 4);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        uint8_t* p = &px[(size_t(y) * W + x) * 4];
+        p[3] = 254;
+        p[0] = uint8_t(((x ^ y) & 63) * 254 / 255);
+        p[1] = uint8_t((y & 127) * 254 / 255);
+        p[2] = uint8_t((x & 127) * 254 / 255);
+      }
+    tex = Texture::createFromPixels(W, H, px.data(), "bench floor");
+  }
+  double draw() {
+    Renderer* r = Renderer::current();
+    Size win = Director::instance().getWinSize();
+    Texture* t = tex.get();
+    Vertex q[4] = {{0, 0, t->u0(), t->v0(), 255, 255, 255, 255},
+                   {win.width, 0, t->u1(), t->v0(), 255, 255, 255, 255},
+                   {0, win.height, t->u0(), t->v1(), 255, 255, 255, 255},
+                   {win.width, win.height, t->u1(), t->v1(), 255, 255, 255, 255}};
+    auto start = Clock::now();
+    r->beginFrame();
+    r->drawQuad(t, q, BlendFunc::premultiplied());
+    r->endFrame();
+    glFinish();
+    return ms(Clock::now() - start);
+  }
+};
+
+struct Visit {
+  std::string scene;
+  double changeMs = 0;   // the frame that built the screen + the frame that first drew it
+  double longestMs = 0;  // longest frame from the change to two seconds after it
+  int64_t startedAt = -1;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string assets = TIDEPOOL_ASSETS_DIR, shots;
+  bool quick = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--assets" && i + 1 < argc) assets = argv[++i];
+    else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
+    else if (a == "--quick") quick = true;
+    else {
+      std::fprintf(stderr, "usage: bench_screens [--assets DIR] [--shots DIR] [--quick]\n");
+      return 2;
+    }
+  }
+  setenv("LP_NUM_THREADS", "2", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<std::string> logged;
+  setLogSink([&](const std::string& line) { logged.push_back(line); });
+  setAssetRoot(assets);
+  char tmpl[] = "/tmp/bench-screens-XXXXXX";
+  std::string writable = mkdtemp(tmpl);
+  setWritableDir(writable);
+  seedRandom(1);
+
+  std::unique_ptr<Surface> surface = createHeadlessSurface(W, H);
+  if (!surface || !surface->makeCurrent()) {
+    std::fprintf(stderr, "bench_screens: no headless GL ES 2.0 surface\n");
+    return 1;
+  }
+  setAudioEngine(std::make_unique<RecordingAudio>());
+  Director& director = Director::instance();
+  lifecycle::rendererInit(W, H);
+  Floor floor;
+
+  Journey j = gameJourney(quick ? 0.1 : 1.5);
+  headless::Script script;
+  std::string error;
+  if (!headless::parseScript(j.text, script, error)) {
+    std::fprintf(stderr, "bench_screens: journey: %s\n", error.c_str());
+    return 1;
+  }
+  const int64_t last = headless::frameAt(j.t) + 1;
+
+  std::vector<std::vector<Sample>> samples(j.windows.size());
+  std::vector<Visit> visits;
+  std::vector<std::string> seen;
+  double buildMs = 0;  // the last frame, which may have built the next screen
+  bool started = false;
+  director.setSceneStartedCallback([&](Scene* s) {
+    std::string name = s->contentName();
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) return;
+    seen.push_back(name);
+    visits.push_back({name, buildMs, buildMs, int64_t(director.getFrameCount())});
+    started = true;
+  });
+
+  GLRenderer* gl = currentGLRenderer();
+  size_t next = 0;
+  std::vector<double> frameMs;
+  for (int64_t frame = 0; frame <= last; ++frame) {
+    double now = double(frame) / kFps;
+    auto start = Clock::now();
+    for (; next < script.events.size() && script.events[next].frame == frame; ++next) {
+      const headless::Event& e = script.events[next];
+      Vec2 p(e.x, e.y);
+      if (e.op == headless::Op::Down) director.handleTouchesBegin({e.id}, {p});
+      else if (e.op == headless::Op::Move) director.handleTouchesMove({e.id}, {p});
+      else if (e.op == headless::Op::Up) director.handleTouchesEnd({e.id}, {p});
+      else if (e.op == headless::Op::Back) director.handleKeyBack();
+    }
+    director.mainLoop(float(1 / kFps));
+    glFinish();
+    double took = ms(Clock::now() - start);
+    frameMs.push_back(took);
+
+    // Screen changes here are immediate: the frame after the one whose handler built the
+    // new screen starts it and draws it.
+    if (started) {
+      visits.back().changeMs += took;
+      started = false;
+    }
+    if (!visits.empty() && int64_t(director.getFrameCount()) - visits.back().startedAt < 2 * kFps)
+      visits.back().longestMs = std::max(visits.back().longestMs, took);
+    buildMs = took;
+
+    for (size_t w = 0; w < j.windows.size(); ++w) {
+      if (now + 1e-9 < j.windows[w].from || now + 1e-9 >= j.windows[w].to) continue;
+      int calls = gl ? gl->drawCallsLastFrame() : 0;
+      double f = floor.draw();
+      samples[w].push_back({took, f, calls});
+      if (!shots.empty() && now + 1 / kFps + 1e-9 >= j.windows[w].to) {
+        director.drawScene();
+        std::string name = j.windows[w].name;
+        for (char& c : name)
+          if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        surface->savePNG(shots + "/" + name + ".png");
+      }
+    }
+  }
+  size_t cached = TextureCache::instance().count();
+  double peak = statusMB("VmHWM:"), resident = statusMB("VmRSS:");
+
+  const char* threads = getenv("LP_NUM_THREADS");
+  std::printf("Screens at %d x %d, LP_NUM_THREADS=%s\n\n", W, H, threads ? threads : "?");
+  std::printf("%-30s %17s %17s %11s %7s\n", "busiest state", "frame/floor min", "median",
+              "frame ms med", "calls");
+  for (size_t w = 0; w < j.windows.size(); ++w) {
+    std::vector<double> ratio, fr;
+    int lo = 1 << 30, hi = 0;
+    for (const Sample& s : samples[w]) {
+      ratio.push_back(s.frame / s.floor);
+      fr.push_back(s.frame);
+      lo = std::min(lo, s.calls);
+      hi = std::max(hi, s.calls);
+    }
+    if (ratio.empty()) continue;
+    char calls[32];
+    std::snprintf(calls, sizeof calls, lo == hi ? "%d" : "%d-%d", lo, hi);
+    std::printf("%-30s %17.2f %17.2f %11.2f %7s\n", j.windows[w].name.c_str(),
+                *std::min_element(ratio.begin(), ratio.end()), median(ratio), median(fr), calls);
+  }
+  std::vector<double> floors;
+  for (auto& s : samples)
+    for (const Sample& x : s) floors.push_back(x.floor);
+  std::printf("%-30s %17s %17s %11.2f\n", "(floor)", "", "", median(floors));
+
+  std::printf("\n%-20s %22s %26s\n", "first visit", "change -> drawn, ms", "longest frame (2 s), ms");
+  for (const Visit& v : visits)
+    std::printf("%-20s %22.1f %26.1f\n", v.scene.c_str(), v.changeMs, v.longestMs);
+
+  std::printf("\npeak resident over the journey: %.1f MB (now %.1f MB)\n", peak, resident);
+  std::printf("texture cache back on the title: %zu pictures\n", cached);
+  for (const std::string& line : logged)
+    if (line.find("texture:") != std::string::npos) std::printf("log: %s\n", line.c_str());
+
+  setAudioEngine(nullptr);
+  lifecycle::shutdown();
+  setLogSink({});
+  surface.release();  // the EGL display stays until the process ends, as in the runner
+  std::filesystem::remove_all(writable);
+  return 0;
+}
