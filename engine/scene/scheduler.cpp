@@ -17,15 +17,32 @@ Scheduler& Scheduler::instance() {
 }
 
 void Scheduler::add(Node* n) {
+  if (!slots_.emplace(n, nodes_.size()).second) return;
   nodes_.push_back(n);
   n->inScheduler_ = true;
 }
 
 void Scheduler::remove(Node* n) {
-  // Leave a hole; update() compacts. Keeps the order of registration stable.
-  for (auto& p : nodes_)
-    if (p == n) p = nullptr;
+  // Leave a hole; update() compacts. Keeps the order of registration stable, and removing
+  // every node of a large tree costs one lookup each.
   n->inScheduler_ = false;
+  auto it = slots_.find(n);
+  if (it == slots_.end()) return;
+  nodes_[it->second] = nullptr;
+  slots_.erase(it);
+  ++holes_;
+}
+
+void Scheduler::compact() {
+  if (!holes_) return;
+  size_t out = 0;
+  for (Node* n : nodes_) {
+    if (!n) continue;
+    slots_[n] = out;
+    nodes_[out++] = n;
+  }
+  nodes_.resize(out);
+  holes_ = 0;
 }
 
 void Scheduler::update(float dt) {
@@ -83,7 +100,7 @@ void Scheduler::update(float dt) {
     std::erase_if(n->timers_, [](const Node::Timer& t) { return t.dead; });
   }
 
-  std::erase(nodes_, nullptr);
+  compact();
 }
 
 }  // namespace reef

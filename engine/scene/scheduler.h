@@ -3,6 +3,7 @@
 // scene or free the node that is running them.
 #pragma once
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace reef {
@@ -17,10 +18,17 @@ class Scheduler {
   void add(Node* n);
   void remove(Node* n);
   size_t nodeCount() const { return nodes_.size(); }
-  void reset() { nodes_.clear(); }
+  void reset() {
+    nodes_.clear();
+    slots_.clear();
+  }
 
  private:
+  // Drops the holes that remove() left, keeping the order of registration.
+  void compact();
   std::vector<Node*> nodes_;  // not retained; nodes remove themselves when they die
+  std::unordered_map<Node*, size_t> slots_;  // each registered node's place in nodes_
+  size_t holes_ = 0;
 };
 
 }  // namespace reef

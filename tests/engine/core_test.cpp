@@ -190,6 +190,38 @@ TEST_F(Core, TimersAndActionsWaitUntilTheNodeRuns) {
   expectNear(loose->getPosition(), {5, 5});
 }
 
+// Nodes are stepped in the order they first asked to be, while others die between frames
+// or during one (freed by an earlier node's callback), and newcomers go last.
+TEST_F(Core, SchedulerKeepsOrderThroughDeaths) {
+  std::string ran;
+  auto ticking = [&](char id) {
+    Node* x = node();
+    x->schedule("tick", [&ran, id](float) { ran += id; }, 0);
+    return x;
+  };
+  std::vector<RefPtr<Node>> n;
+  for (char id : std::string("abcde")) n.emplace_back(ticking(id));
+  frames(1);
+  EXPECT_EQ(ran, "abcde");
+
+  ran.clear();
+  scene->removeChild(n[1].get(), true);
+  n[1] = nullptr;  // b dies now
+  Node* d = n[3].get();
+  n[0]->schedule("kill", [&, d](float) {
+    scene->removeChild(d, true);
+    n[3] = nullptr;  // d dies once the frame is over
+  }, 0);
+  frames(1);
+  EXPECT_EQ(ran, "ace");
+
+  ran.clear();
+  n[0]->unschedule("kill");
+  n.emplace_back(ticking('f'));
+  frames(2);
+  EXPECT_EQ(ran, "acefacef");
+}
+
 TEST_F(Core, ZOrderThenOrderOfArrival) {
   Node* a = node();
   Node* b = node();
