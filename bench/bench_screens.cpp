@@ -36,7 +36,6 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/platform/surface.h"
-#include "engine/render/gl_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
@@ -277,7 +276,6 @@ int main(int argc, char** argv) {
     started = true;
   });
 
-  GLRenderer* gl = currentGLRenderer();
   size_t next = 0;
   std::vector<double> frameMs;
   for (int64_t frame = 0; frame <= last; ++frame) {
@@ -308,7 +306,7 @@ int main(int argc, char** argv) {
 
     for (size_t w = 0; w < j.windows.size(); ++w) {
       if (now + 1e-9 < j.windows[w].from || now + 1e-9 >= j.windows[w].to) continue;
-      int calls = gl ? gl->drawCallsLastFrame() : 0;
+      int calls = Renderer::current() ? Renderer::current()->drawCallsLastFrame() : 0;
       double f = floor.draw();
       samples[w].push_back({took, f, calls});
       if (!shots.empty() && now + 1 / kFps + 1e-9 >= j.windows[w].to) {
