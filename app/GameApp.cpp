@@ -59,4 +59,4 @@ void GameApp::applicationWillEnterForeground() {
 void GameApp::ShowFullAd() { askHost(&HostBridge::showFullAd, "showFullAd"); }
 void GameApp::ExitPopUp() { askHost(&HostBridge::showExitDialog, "showExitDialog"); }
 void GameApp::MoreApps() { askHost(&HostBridge::moreApps, "moreApps"); }
-void GameApp::ShowShareDailog() { askHost(&HostBridge::ShowShareDailog, "ShowShareDailog"); }
+void GameApp::ShowShareDailog() { askHost(&HostBridge::showShareDialog, "ShowShareDailog"); }

@@ -8,7 +8,7 @@ class HostBridge {
   virtual void showFullAd() = 0;
   virtual void showExitDialog() = 0;
   virtual void moreApps() = 0;
-  virtual void ShowShareDailog() = 0;
+  virtual void showShareDialog() = 0;
 };
 
 // Installs the host's bridge (not owned); null means no host: requests are only logged.

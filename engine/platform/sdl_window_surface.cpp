@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/base/log.h"
-#include "engine/platform/surface.h"
+#include "engine/platform/window_surface.h"
 
 namespace reef {
 
@@ -11,9 +11,9 @@ std::vector<unsigned char> readFrameRGB(int w, int h);
 
 namespace {
 
-class WindowSurface : public Surface {
+class SdlWindowSurface : public WindowSurface {
  public:
-  ~WindowSurface() override {
+  ~SdlWindowSurface() override {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -59,6 +59,13 @@ class WindowSurface : public Surface {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
   }
+  SDL_Window* window() const override { return window_; }
+  Vec2 windowToPixels(float x, float y) const override {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    return {ww > 0 ? x * float(dw) / float(ww) : x, wh > 0 ? y * float(dh) / float(wh) : y};
+  }
   bool makeCurrent() override { return context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
   void present() override { SDL_GL_SwapWindow(window_); }
   std::vector<unsigned char> readRGB() override {
@@ -98,13 +105,13 @@ class WindowSurface : public Surface {
 
 }  // namespace
 
-std::unique_ptr<Surface> createWindowSurface(const std::string& title, int w, int h,
-                                             bool fullscreen, bool resizable) {
+std::unique_ptr<WindowSurface> createWindowSurface(const std::string& title, int w, int h,
+                                                   bool fullscreen, bool resizable) {
   if (w <= 0 || h <= 0) {
     log("surface: refused window size %d x %d", w, h);
     return nullptr;
   }
-  auto s = std::make_unique<WindowSurface>();
+  auto s = std::make_unique<SdlWindowSurface>();
   if (!s->open(title, w, h, fullscreen, resizable)) return nullptr;
   return s;
 }

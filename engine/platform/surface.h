@@ -26,8 +26,5 @@ class Surface {
 
 // Headless: EGL on Mesa's surfaceless platform; works without a display. Null on failure.
 std::unique_ptr<Surface> createHeadlessSurface(int w, int h);
-// A window through SDL2 with a GL ES 2.0 context. Null on failure.
-std::unique_ptr<Surface> createWindowSurface(const std::string& title, int w, int h,
-                                             bool fullscreen, bool resizable);
 
 }  // namespace reef

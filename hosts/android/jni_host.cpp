@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "app/host_bridge.h"
-#include "app/lifecycle.h"
-#include "engine/audio/audio_engine.h"
 #include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
-#include "engine/audio/trace_audio.h"
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
-#include "engine/scene/render_texture.h"
+#include "hosts/common/game_host.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -37,7 +33,7 @@ class JniHost : public HostBridge {
   void showFullAd() override { call("showFullAd"); }
   void showExitDialog() override { call("showExitDialog"); }
   void moreApps() override { call("moreApps"); }
-  void ShowShareDailog() override { call("ShowShareDailog"); }
+  void showShareDialog() override { call("ShowShareDailog"); }
 
  private:
   static void call(const char* method) {
@@ -74,7 +70,22 @@ JniHost g_host;
 // Game time follows the wall clock between frames; a long stall counts as one short step.
 std::chrono::steady_clock::time_point g_lastFrame;
 bool g_framed = false;
-bool g_warnedEarlyFrame = false;
+
+class PhonePlatform : public host::Platform {
+ public:
+  std::unique_ptr<reef::AudioEngine> createAudio() override { return reef::createSdlMixerAudio(); }
+  HostBridge& bridge() override { return bridge_; }
+
+ private:
+  JniHost bridge_;
+};
+
+// Never destroyed: the process ends with the game running, on a thread that may not hold
+// the drawing context, and nothing must be torn down after the engine's own globals.
+PhonePlatform& g_platform = *new PhonePlatform;
+host::GameHost& g_game = *new host::GameHost(g_platform);
+host::Setup g_setup;
+int g_width = 0, g_height = 0;  // the surface size of the last renderer initialisation
 
 bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
                  std::vector<int>& outIds, std::vector<reef::Vec2>& outPts, const char* what) {
@@ -100,16 +111,17 @@ bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
   return true;
 }
 
-template <class Dispatch>
+using TouchCall = void (host::GameHost::*)(const std::vector<int>&, const std::vector<reef::Vec2>&);
+
 void touches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, const char* what,
-             Dispatch dispatch) {
-  std::vector<int> i;
-  std::vector<reef::Vec2> p;
-  if (!lifecycle::launched()) {
+             TouchCall call) {
+  if (!g_game.launched()) {
     reef::log("touches %s ignored: the game has not started", what);
     return;
   }
-  if (readTouches(env, ids, xs, ys, i, p, what)) dispatch(reef::Director::instance(), i, p);
+  std::vector<int> i;
+  std::vector<reef::Vec2> p;
+  if (readTouches(env, ids, xs, ys, i, p, what)) (g_game.*call)(i, p);
 }
 
 std::string javaString(JNIEnv* env, jstring s) {
@@ -141,86 +153,81 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeSetPaths(
     JNIEnv* env, jclass, jstring assets, jstring writable) {
   std::string a = javaString(env, assets), w = javaString(env, writable);
-  if (!a.empty()) reef::setAssetRoot(a);
-  if (!w.empty()) reef::setWritableDir(w);
+  if (!a.empty()) reef::setAssetRoot(a), g_setup.assets = a;
+  if (!w.empty()) reef::setWritableDir(w), g_setup.writable = w;
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeSetTrace(JNIEnv*, jclass,
                                                                                jboolean on) {
-  reef::setTraceEnabled(on == JNI_TRUE);
+  g_setup.trace = on == JNI_TRUE;
+  host::setTrace(g_setup.trace);
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeInit(JNIEnv*, jclass,
                                                                            jint width, jint height) {
-  if (!lifecycle::launched()) {
-    if (width <= 0 || height <= 0) {
-      reef::log("renderer init ignored: surface size %d x %d", int(width), int(height));
-      return;
-    }
-    reef::setAudioEngine(reef::withTrace(reef::createSdlMixerAudio()));
-    setHostBridge(&g_host);
+  if (width <= 0 || height <= 0) {
+    reef::log("renderer init ignored: surface size %d x %d", int(width), int(height));
+    return;
   }
-  lifecycle::rendererInit(width, height);
   g_framed = false;
+  g_width = width;
+  g_height = height;
+  if (!g_game.launched()) {
+    g_game.start(g_setup);
+    g_game.launch(width, height);
+    return;
+  }
+  g_game.contextRestored(width, height);
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeRender(JNIEnv*, jclass) {
-  if (!lifecycle::launched()) {
-    if (!g_warnedEarlyFrame) reef::log("frame ignored: the renderer was not initialised yet");
-    g_warnedEarlyFrame = true;
+  if (!g_game.launched()) {
+    g_game.frame(0);  // refused, with one log line
     return;
   }
-  reef::Director& d = reef::Director::instance();
+  // The context survived a pause: it gets back what the game let go of at the pause.
+  if (g_game.contextDropped()) g_game.contextRestored(g_width, g_height);
   auto now = std::chrono::steady_clock::now();
   double dt = g_framed ? std::chrono::duration<double>(now - g_lastFrame).count()
-                       : d.getAnimationInterval();
+                       : reef::Director::instance().getAnimationInterval();
   g_lastFrame = now;
   g_framed = true;
-  d.mainLoop(float(std::clamp(dt, 0.0, 0.1)));
+  g_game.frame(dt);
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeTouchesBegin(
     JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
-  touches(env, ids, xs, ys, "began", [](reef::Director& d, auto& i, auto& p) { d.handleTouchesBegin(i, p); });
+  touches(env, ids, xs, ys, "began", &host::GameHost::touchesBegan);
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeTouchesMove(
     JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
-  touches(env, ids, xs, ys, "moved", [](reef::Director& d, auto& i, auto& p) { d.handleTouchesMove(i, p); });
+  touches(env, ids, xs, ys, "moved", &host::GameHost::touchesMoved);
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeTouchesEnd(
     JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
-  touches(env, ids, xs, ys, "ended", [](reef::Director& d, auto& i, auto& p) { d.handleTouchesEnd(i, p); });
+  touches(env, ids, xs, ys, "ended", &host::GameHost::touchesEnded);
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeTouchesCancel(
     JNIEnv* env, jclass, jintArray ids, jfloatArray xs, jfloatArray ys) {
-  touches(env, ids, xs, ys, "cancelled",
-          [](reef::Director& d, auto& i, auto& p) { d.handleTouchesCancel(i, p); });
+  touches(env, ids, xs, ys, "cancelled", &host::GameHost::touchesCancelled);
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeKeyBack(JNIEnv*, jclass) {
-  if (!lifecycle::launched()) {
-    reef::log("Back key ignored: the game has not started");
-    return;
-  }
-  reef::Director::instance().handleKeyBack();
+  g_game.back();
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativePause(JNIEnv*, jclass) {
-  GameApp* app = GameApp::shared();
-  if (!lifecycle::launched() || !app) return;
-  // The context may not survive the pause: keep what the render textures hold while it works.
-  reef::RenderTexture::saveAllContents();
-  app->applicationDidEnterBackground();
+  // The context may not survive the pause: the game lets go of it while it still works.
+  g_game.pause();
+  g_game.contextLost(true);
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeResume(JNIEnv*, jclass) {
-  GameApp* app = GameApp::shared();
-  if (!lifecycle::launched() || !app) return;
   g_framed = false;
-  app->applicationWillEnterForeground();
+  g_game.resume();
 }
 
 }  // extern "C"

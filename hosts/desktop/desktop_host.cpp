@@ -111,7 +111,7 @@ void DesktopHost::moreApps() {
   tell(window_, "More games", "There are no other Tidepool games yet.");
 }
 
-void DesktopHost::ShowShareDailog() {
+void DesktopHost::showShareDialog() {
   reef::log("host: ShowShareDailog");
   std::string home = hostpaths::homeDir();
   const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");

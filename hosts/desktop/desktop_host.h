@@ -10,11 +10,13 @@ struct SDL_Window;
 
 class DesktopHost : public HostBridge {
  public:
-  explicit DesktopHost(SDL_Window* window) : window_(window) {}
+  explicit DesktopHost(SDL_Window* window = nullptr) : window_(window) {}
+  // The window that dialogs belong to (null: dialogs of their own).
+  void setWindow(SDL_Window* window) { window_ = window; }
   void showFullAd() override;
   void showExitDialog() override;
   void moreApps() override;
-  void ShowShareDailog() override;
+  void showShareDialog() override;
 
   // True once the player chose Leave in the exit dialog.
   bool leaving() const { return leaving_; }

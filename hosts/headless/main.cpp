@@ -3,7 +3,7 @@
 // Tests, screenshots and benchmarks drive the game through it.
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,25 +12,17 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "app/GameApp.h"
 #include "app/host_bridge.h"
-#include "app/lifecycle.h"
-#include "engine/audio/audio_engine.h"
 #include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
-#include "engine/audio/trace_audio.h"
-#include "engine/base/assets.h"
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/platform/surface.h"
-#include "engine/render/context.h"
 #include "engine/scene/director.h"
-#include "engine/scene/render_texture.h"
+#include "hosts/common/game_host.h"
 #include "hosts/common/host_paths.h"
+#include "hosts/common/options.h"
 #include "hosts/headless/script.h"
-
-// Set at the end of a run; see there.
-reef::Surface* g_keptSurface = nullptr;
 
 namespace {
 
@@ -39,14 +31,10 @@ const char* kUsage =
     "                         [--assets DIR] [--writable DIR] [--seed N] [--log FILE]\n";
 
 struct Options {
-  int width = 768, height = 1024;
+  host::SharedOptions shared;
   std::string script;
   double seconds = -1;  // default: one second after the last command
   std::string out = ".";
-  std::string assets;
-  std::string writable;
-  bool seeded = false;
-  uint64_t seed = 0;
   std::string logFile;
 };
 
@@ -55,10 +43,42 @@ int usageError(const std::string& why) {
   return 2;
 }
 
-bool parseSize(const std::string& s, int& w, int& h) {
-  char x = 0, extra = 0;
-  return std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && (x == 'x' || x == 'X') &&
-         w > 0 && h > 0 && w <= 16384 && h <= 16384;
+// 0: parsed; otherwise the exit status.
+int parseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i], why;
+    switch (host::readSharedOption(argc, argv, i, o.shared, why)) {
+      case host::OptionRead::Taken: continue;
+      case host::OptionRead::Refused: return usageError(why);
+      case host::OptionRead::NotShared: break;
+    }
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return !v.empty();
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return -1;
+    } else if (a == "--script") {
+      if (!value(o.script)) return usageError("--script wants a file or -");
+    } else if (a == "--seconds") {
+      char* end = nullptr;
+      if (!value(v)) return usageError("--seconds wants a number");
+      o.seconds = std::strtod(v.c_str(), &end);
+      if (*end || !(o.seconds >= 0) || o.seconds > 1e6)
+        return usageError("--seconds wants a number of seconds, 0 or more");
+    } else if (a == "--out") {
+      if (!value(o.out)) return usageError("--out wants a folder");
+    } else if (a == "--log") {
+      if (!value(o.logFile)) return usageError("--log wants a file");
+    } else {
+      return usageError("unknown argument \"" + a + "\"");
+    }
+  }
+  if (o.shared.width == 0) o.shared.width = 768, o.shared.height = 1024;
+  return 0;
 }
 
 // Every log line carries the game time of the frame it was written in.
@@ -72,24 +92,28 @@ struct GameLog {
 };
 GameLog g_log;
 
-// The host requests go nowhere on a headless run; each leaves its trace line.
-class HeadlessHost : public HostBridge {
+// Real sound code on a silent output; the host requests go nowhere and each leaves its
+// trace line.
+class HeadlessPlatform : public host::Platform, public HostBridge {
  public:
+  std::unique_ptr<reef::AudioEngine> createAudio() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return reef::createSdlMixerAudio();
+  }
+  HostBridge& bridge() override { return *this; }
   void showFullAd() override { reef::log("host: showFullAd"); }
   void showExitDialog() override { reef::log("host: showExitDialog"); }
   void moreApps() override { reef::log("host: moreApps"); }
-  void ShowShareDailog() override { reef::log("host: ShowShareDailog"); }
+  void showShareDialog() override { reef::log("host: ShowShareDailog"); }
 };
 
 bool readAll(const std::string& path, std::string& text) {
-  if (path == "-") {
-    std::ostringstream ss;
-    ss << std::cin.rdbuf();
-    text = ss.str();
-    return !std::cin.bad();
+  std::ifstream file;
+  if (path != "-") {
+    file.open(path, std::ios::binary);
+    if (!file) return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::istream& in = path == "-" ? std::cin : file;
   std::ostringstream ss;
   ss << in.rdbuf();
   text = ss.str();
@@ -105,51 +129,110 @@ std::string freshTempDir() {
   return buf.data();
 }
 
+// The folders and the log, checked and made before anything runs. 0 or the exit status.
+int prepare(Options& o, const char* argv0, host::Setup& setup) {
+  setup.assets = hostpaths::findAssets(o.shared.assets, argv0);
+  if (setup.assets.empty()) {
+    std::fprintf(stderr, o.shared.assets.empty()
+                             ? "tidepool-headless: no game assets found; build them (cmake --build "
+                               "BUILD --target assets) or pass --assets DIR\n"
+                             : "tidepool-headless: \"%s\" holds no game assets\n",
+                 o.shared.assets.c_str());
+    return 2;
+  }
+  if (!hostpaths::makeDirs(o.out)) {
+    std::fprintf(stderr, "tidepool-headless: cannot make the out folder \"%s\"\n", o.out.c_str());
+    return 2;
+  }
+  setup.writable = o.shared.writable;
+  if (setup.writable.empty()) {
+    setup.writable = freshTempDir();
+    if (setup.writable.empty()) {
+      std::fprintf(stderr, "tidepool-headless: cannot make a temporary writable folder\n");
+      return 2;
+    }
+    std::printf("writable directory: %s\n", setup.writable.c_str());
+    std::fflush(stdout);
+  } else if (!hostpaths::makeDirs(setup.writable)) {
+    std::fprintf(stderr, "tidepool-headless: cannot make the writable folder \"%s\"\n",
+                 setup.writable.c_str());
+    return 2;
+  }
+  if (!o.logFile.empty()) {
+    g_log.file = std::fopen(o.logFile.c_str(), "w");
+    if (!g_log.file) {
+      std::fprintf(stderr, "tidepool-headless: cannot write the log \"%s\": %s\n",
+                   o.logFile.c_str(), std::strerror(errno));
+      return 2;
+    }
+  }
+  setup.trace = true;
+  setup.seeded = o.shared.seeded;
+  setup.seed = o.shared.seed;
+  return 0;
+}
+
+// Plays the script frame by frame; false when a shot could not be saved.
+bool play(const headless::Script& script, int64_t lastFrame, const std::string& out,
+          reef::Surface& surface, host::GameHost& game) {
+  const int w = surface.width(), h = surface.height();
+  bool drawn = false, shotFailed = false;
+  size_t next = 0;
+  for (int64_t frame = 0; frame <= lastFrame; ++frame) {
+    g_log.now = double(frame) / headless::kFrameRate;
+    bool quit = false;
+    for (; next < script.events.size() && script.events[next].frame == frame; ++next) {
+      const headless::Event& e = script.events[next];
+      if (e.op == headless::Op::Quit) {
+        quit = true;
+        break;
+      }
+      std::vector<int> id{e.id};
+      std::vector<reef::Vec2> p{reef::Vec2(e.x, e.y)};
+      switch (e.op) {
+        case headless::Op::Down: game.touchesBegan(id, p); break;
+        case headless::Op::Move: game.touchesMoved(id, p); break;
+        case headless::Op::Up: game.touchesEnded(id, p); break;
+        case headless::Op::Back: game.back(); break;
+        case headless::Op::Background: game.pause(); break;
+        case headless::Op::Foreground: game.resume(); break;
+        case headless::Op::LoseContext:
+          // As a phone does on the way to the background: the old context still works
+          // while the game lets go of it, then it is replaced.
+          game.contextLost(true);
+          if (!surface.recreateContext() || !surface.makeCurrent())
+            reef::log("headless: the new drawing context could not be made");
+          game.contextRestored(w, h);
+          drawn = false;  // the new context holds no frame yet
+          break;
+        case headless::Op::Shot: {
+          if (!drawn) reef::Director::instance().drawScene();
+          drawn = true;
+          std::string path = out + "/" + e.file;
+          if (surface.savePNG(path))
+            reef::log("shot: %s", path.c_str());
+          else
+            shotFailed = true;
+          break;
+        }
+        case headless::Op::Quit: break;
+      }
+    }
+    if (quit || frame == lastFrame) break;
+    game.frame(1.0 / headless::kFrameRate);
+    surface.present();
+    drawn = drawn || reef::Director::instance().isAnimating();
+  }
+  if (next < script.events.size() && script.events[next].op != headless::Op::Quit)
+    reef::log("headless: the run ended before script line %d", script.events[next].line);
+  return !shotFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& v) {
-      if (i + 1 >= argc) return false;
-      v = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (a == "--size") {
-      if (!value(v) || !parseSize(v, o.width, o.height))
-        return usageError("--size wants WxH, two positive whole numbers of pixels");
-    } else if (a == "--script") {
-      if (!value(o.script) || o.script.empty()) return usageError("--script wants a file or -");
-    } else if (a == "--seconds") {
-      char* end = nullptr;
-      if (!value(v)) return usageError("--seconds wants a number");
-      o.seconds = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end || !(o.seconds >= 0) || o.seconds > 1e6)
-        return usageError("--seconds wants a number of seconds, 0 or more");
-    } else if (a == "--out") {
-      if (!value(o.out) || o.out.empty()) return usageError("--out wants a folder");
-    } else if (a == "--assets") {
-      if (!value(o.assets) || o.assets.empty()) return usageError("--assets wants a folder");
-    } else if (a == "--writable") {
-      if (!value(o.writable) || o.writable.empty()) return usageError("--writable wants a folder");
-    } else if (a == "--seed") {
-      char* end = nullptr;
-      if (!value(v) || v.empty() || v[0] == '-') return usageError("--seed wants a whole number");
-      errno = 0;
-      o.seed = std::strtoull(v.c_str(), &end, 10);
-      if (*end || errno) return usageError("--seed wants a whole number");
-      o.seeded = true;
-    } else if (a == "--log") {
-      if (!value(o.logFile) || o.logFile.empty()) return usageError("--log wants a file");
-    } else {
-      return usageError("unknown argument \"" + a + "\"");
-    }
-  }
+  if (int rc = parseArgs(argc, argv, o)) return rc < 0 ? 0 : rc;
 
   // The whole script is checked before anything runs.
   headless::Script script;
@@ -169,123 +252,25 @@ int main(int argc, char** argv) {
   const int64_t lastFrame =
       o.seconds >= 0 ? headless::frameAt(o.seconds) : script.lastFrame + int64_t(headless::kFrameRate);
 
-  std::string assets = hostpaths::findAssets(o.assets, argv[0]);
-  if (assets.empty()) {
-    std::fprintf(stderr, o.assets.empty()
-                             ? "tidepool-headless: no game assets found; build them (cmake --build "
-                               "BUILD --target assets) or pass --assets DIR\n"
-                             : "tidepool-headless: \"%s\" holds no game assets\n",
-                 o.assets.c_str());
-    return 2;
-  }
-  if (!hostpaths::makeDirs(o.out)) {
-    std::fprintf(stderr, "tidepool-headless: cannot make the out folder \"%s\"\n", o.out.c_str());
-    return 2;
-  }
-  if (o.writable.empty()) {
-    o.writable = freshTempDir();
-    if (o.writable.empty()) {
-      std::fprintf(stderr, "tidepool-headless: cannot make a temporary writable folder\n");
-      return 2;
-    }
-    std::printf("writable directory: %s\n", o.writable.c_str());
-    std::fflush(stdout);
-  } else if (!hostpaths::makeDirs(o.writable)) {
-    std::fprintf(stderr, "tidepool-headless: cannot make the writable folder \"%s\"\n",
-                 o.writable.c_str());
-    return 2;
-  }
-  if (!o.logFile.empty()) {
-    g_log.file = std::fopen(o.logFile.c_str(), "w");
-    if (!g_log.file) {
-      std::fprintf(stderr, "tidepool-headless: cannot write the log \"%s\": %s\n",
-                   o.logFile.c_str(), std::strerror(errno));
-      return 2;
-    }
-  }
+  host::Setup setup;
+  if (int rc = prepare(o, argv[0], setup)) return rc;
   reef::setLogSink([](const std::string& line) { g_log.write(line); });
-  reef::setTraceEnabled(true);
-  reef::setAssetRoot(assets);
-  reef::setWritableDir(o.writable);
-  reef::seedRandom(o.seeded ? o.seed
-                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
 
-  std::unique_ptr<reef::Surface> surface = reef::createHeadlessSurface(o.width, o.height);
+  HeadlessPlatform platform;
+  host::GameHost game(platform);
+  game.start(setup);
+  std::unique_ptr<reef::Surface> surface = reef::createHeadlessSurface(o.shared.width, o.shared.height);
   if (!surface || !surface->makeCurrent()) {
     std::fprintf(stderr, "tidepool-headless: no headless GL ES 2.0 drawing surface (EGL on Mesa)\n");
     return 1;
   }
-  // Real sound code on a silent output.
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  reef::setAudioEngine(reef::withTrace(reef::createSdlMixerAudio()));
-  HeadlessHost host;
-  setHostBridge(&host);
-
-  reef::Director& director = reef::Director::instance();
-  lifecycle::rendererInit(o.width, o.height);
-  GameApp* app = GameApp::shared();
-
-  bool drawn = false, shotFailed = false;
-  size_t next = 0;
-  const float dt = float(1.0 / headless::kFrameRate);
-  for (int64_t frame = 0; frame <= lastFrame; ++frame) {
-    g_log.now = double(frame) / headless::kFrameRate;
-    bool quit = false;
-    for (; next < script.events.size() && script.events[next].frame == frame; ++next) {
-      const headless::Event& e = script.events[next];
-      reef::Vec2 p(e.x, e.y);
-      switch (e.op) {
-        case headless::Op::Down: director.handleTouchesBegin({e.id}, {p}); break;
-        case headless::Op::Move: director.handleTouchesMove({e.id}, {p}); break;
-        case headless::Op::Up: director.handleTouchesEnd({e.id}, {p}); break;
-        case headless::Op::Back: director.handleKeyBack(); break;
-        case headless::Op::Background:
-          if (app) app->applicationDidEnterBackground();
-          break;
-        case headless::Op::Foreground:
-          if (app) app->applicationWillEnterForeground();
-          break;
-        case headless::Op::LoseContext:
-          // As a phone does on the way to the background: what render textures hold is
-          // read back while the old context still works, then the context is replaced.
-          reef::RenderTexture::saveAllContents();
-          if (!surface->recreateContext() || !surface->makeCurrent())
-            reef::log("headless: the new drawing context could not be made");
-          lifecycle::rendererInit(o.width, o.height);
-          drawn = false;  // the new context holds no frame yet
-          break;
-        case headless::Op::Shot: {
-          if (!drawn) director.drawScene();
-          drawn = true;
-          std::string path = o.out + "/" + e.file;
-          if (surface->savePNG(path)) {
-            reef::log("shot: %s", path.c_str());
-          } else {
-            shotFailed = true;
-          }
-          break;
-        }
-        case headless::Op::Quit: quit = true; break;
-      }
-      if (quit) break;
-    }
-    if (quit || frame == lastFrame) break;
-    director.mainLoop(dt);
-    surface->present();
-    drawn = drawn || director.isAnimating();
-  }
-  if (next < script.events.size() && script.events[next].op != headless::Op::Quit)
-    reef::log("headless: the run ended before script line %d", script.events[next].line);
-
-  setHostBridge(nullptr);
-  lifecycle::shutdown();
-  reef::setAudioEngine(nullptr);
-  // The drawing surface stays until the process ends: closing the EGL display unloads the
-  // GL driver, whose own allocations would then be reported as leaks of unknown code.
-  g_keptSurface = surface.release();
+  game.launch(surface->width(), surface->height());
+  bool shotsSaved = play(script, lastFrame, o.out, *surface, game);
+  game.shutdown();
+  surface.reset();
   reef::setLogSink({});
   if (g_log.file != stderr) std::fclose(g_log.file);
-  if (shotFailed) {
+  if (!shotsSaved) {
     std::fprintf(stderr, "tidepool-headless: a shot could not be saved (see the log)\n");
     return 1;
   }

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameApp.h"
-#include "app/lifecycle.h"
 #include "engine/platform/surface.h"
-#include "engine/render/context.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
-#include "engine/scene/render_texture.h"
+#include "hosts/common/game_host.h"
 #include "engine/scene/sprite.h"
 #include "widgets/VEScrollView.h"
 
@@ -114,8 +111,8 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 }  // namespace
 
-Monkey::Monkey(uint64_t seed, reef::Surface* surface, int width, int height)
-    : rng_(seed ^ 0x9e3779b97f4a7c15ull), surface_(surface), width_(width), height_(height) {}
+Monkey::Monkey(uint64_t seed, host::GameHost& game, reef::Surface& surface)
+    : rng_(seed ^ 0x9e3779b97f4a7c15ull), game_(game), surface_(surface) {}
 
 void Monkey::schedule(long frame, Kind kind, int id, reef::Vec2 view) {
   events_.push_back({frame, kind, id, view});
@@ -337,46 +334,45 @@ void Monkey::plan() {
 }
 
 void Monkey::run(const Event& e) {
-  reef::Director& d = reef::Director::instance();
   switch (e.kind) {
     case Kind::Down:
       down_.insert(e.id);
-      d.handleTouchesBegin({e.id}, {e.view});
+      game_.touchesBegan({e.id}, {e.view});
       break;
     case Kind::Move:
-      if (down_.count(e.id)) d.handleTouchesMove({e.id}, {e.view});
+      if (down_.count(e.id)) game_.touchesMoved({e.id}, {e.view});
       break;
     case Kind::Up:
     case Kind::Cancel:
       if (down_.count(e.id)) {
         if (e.kind == Kind::Up) {
-          d.handleTouchesEnd({e.id}, {e.view});
+          game_.touchesEnded({e.id}, {e.view});
         } else {
           ++cancels_;
-          d.handleTouchesCancel({e.id}, {e.view});
+          game_.touchesCancelled({e.id}, {e.view});
         }
       }
       down_.erase(e.id);
       reserved_.erase(e.id);
       break;
     case Kind::Back:
-      d.handleKeyBack();
+      game_.back();
       break;
     case Kind::Background:
-      if (!background_ && GameApp::shared()) GameApp::shared()->applicationDidEnterBackground();
+      game_.pause();
       background_ = true;
       break;
     case Kind::Foreground:
-      if (background_ && GameApp::shared()) GameApp::shared()->applicationWillEnterForeground();
+      game_.resume();
       background_ = false;
       break;
     case Kind::LoseContext:
-      // As the hosts do: what render textures hold is read back while the old context
-      // still works, then the context is replaced and the renderer initialisation runs again.
-      reef::RenderTexture::saveAllContents();
-      surface_->recreateContext();
-      surface_->makeCurrent();
-      lifecycle::rendererInit(width_, height_);
+      // As the hosts do: the game lets go of the old context while it still works, then
+      // the context is replaced.
+      game_.contextLost(true);
+      surface_.recreateContext();
+      surface_.makeCurrent();
+      game_.contextRestored(surface_.width(), surface_.height());
       break;
   }
 }
@@ -416,12 +412,11 @@ void Monkey::step() {
 }
 
 void Monkey::finish() {
-  reef::Director& d = reef::Director::instance();
-  for (int id : down_) d.handleTouchesEnd({id}, {reef::Vec2(1, 1)});
+  for (int id : down_) game_.touchesEnded({id}, {reef::Vec2(1, 1)});
   down_.clear();
   reserved_.clear();
   events_.clear();
-  if (background_ && GameApp::shared()) GameApp::shared()->applicationWillEnterForeground();
+  game_.resume();
   background_ = false;
 }
 

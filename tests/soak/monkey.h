@@ -1,6 +1,7 @@
 // The soak's player: plans gestures against what the running screen shows (its sprites,
 // found by picture name) and plays them out frame by frame through the director's input
-// entry points, plus the host's faults (background, lost drawing context).
+// entry points, plus the host's faults (background, lost drawing context), all through the
+// host contract as a host pumps them.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,9 @@ namespace reef {
 class Surface;
 class Node;
 }
+namespace host {
+class GameHost;
+}
 
 namespace soak {
 
@@ -25,7 +29,7 @@ inline constexpr const char* kScreens[] = {"SplashScreen", "Main_screen", "Level
 
 class Monkey {
  public:
-  Monkey(uint64_t seed, reef::Surface* surface, int width, int height);
+  Monkey(uint64_t seed, host::GameHost& game, reef::Surface& surface);
   // Runs what is due this frame and plans the next gesture when the last one is done.
   void step();
   // Lifts every finger still down and brings the game back to the foreground.
@@ -41,7 +45,7 @@ class Monkey {
     long frame;
     Kind kind;
     int id = 0;
-    reef::Vec2 view;  // frame pixels, origin top left
+    reef::Vec2 view;  // surface pixels, origin top left
   };
   struct Target {
     std::string picture;
@@ -68,8 +72,8 @@ class Monkey {
   int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
   std::mt19937_64 rng_;
-  reef::Surface* surface_;
-  int width_, height_;
+  host::GameHost& game_;
+  reef::Surface& surface_;
   long frame_ = 0;
   long busyUntil_ = 0;  // no new gesture before this frame
   std::vector<Event> events_;

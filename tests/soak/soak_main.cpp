@@ -34,19 +34,14 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <string>
 #include <vector>
 
-#include "app/lifecycle.h"
-#include "app/GameApp.h"
 #include "app/host_bridge.h"
 #include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
-#include "engine/audio/trace_audio.h"
-#include "engine/base/assets.h"
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/platform/surface.h"
-#include "engine/render/context.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
-#include "engine/scene/sprite.h"
+#include "hosts/common/game_host.h"
+#include "hosts/common/options.h"
 #include "tests/soak/monkey.h"
 
 namespace {
@@ -105,12 +100,19 @@ bool allowed(const std::string& line) {
   return false;
 }
 
-class SoakHost : public HostBridge {
+// SDL2_mixer on a silent output (SDL's dummy driver mixes into nothing); the requests are
+// only traced.
+class SoakPlatform : public host::Platform, public HostBridge {
  public:
+  std::unique_ptr<reef::AudioEngine> createAudio() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return reef::createSdlMixerAudio();
+  }
+  HostBridge& bridge() override { return *this; }
   void showFullAd() override { reef::trace("host: showFullAd"); }
   void showExitDialog() override { reef::trace("host: showExitDialog"); }
   void moreApps() override { reef::trace("host: moreApps"); }
-  void ShowShareDailog() override { reef::trace("host: ShowShareDailog"); }
+  void showShareDialog() override { reef::trace("host: ShowShareDailog"); }
 };
 
 // Bytes of heap in use right now: what a leak makes grow, unlike the resident size, which
@@ -132,47 +134,29 @@ long residentKiB() {
 }
 
 struct Options {
+  host::SharedOptions shared;
   long frames = 20000;
-  uint64_t seed = 1;
-  std::string assets;
-  std::string writable;
-  int width = 768, height = 1024;
   bool verbose = false;
   bool requireTools = false;
 };
 
 bool parseArgs(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tidepool-soak: %s needs a value\n", name);
-        return nullptr;
-      }
-      return argv[++i];
-    };
+    std::string a = argv[i], why;
+    switch (host::readSharedOption(argc, argv, i, o.shared, why)) {
+      case host::OptionRead::Taken: continue;
+      case host::OptionRead::Refused:
+        std::fprintf(stderr, "tidepool-soak: %s\n", why.c_str());
+        return false;
+      case host::OptionRead::NotShared: break;
+    }
     if (a == "--frames") {
-      const char* v = value("--frames");
-      if (!v || (o.frames = std::atol(v)) <= 0) return false;
-    } else if (a == "--seed") {
-      const char* v = value("--seed");
-      if (!v) return false;
-      o.seed = std::strtoull(v, nullptr, 10);
-    } else if (a == "--assets") {
-      const char* v = value("--assets");
-      if (!v) return false;
-      o.assets = v;
-    } else if (a == "--writable") {
-      const char* v = value("--writable");
-      if (!v) return false;
-      o.writable = v;
-    } else if (a == "--size") {
-      const char* v = value("--size");
-      if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
-          o.height <= 0 || o.width > 4096 || o.height > 4096) {
-        std::fprintf(stderr, "tidepool-soak: --size wants WxH\n");
+      uint64_t n = 0;
+      if (i + 1 >= argc || !host::parseSeed(argv[++i], n) || n == 0 || n > 1000000000) {
+        std::fprintf(stderr, "tidepool-soak: --frames wants a whole number of frames\n");
         return false;
       }
+      o.frames = long(n);
     } else if (a == "--require-tools") {
       o.requireTools = true;
     } else if (a == "--verbose") {
@@ -182,6 +166,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
       return false;
     }
   }
+  if (o.shared.width == 0) o.shared.width = 768, o.shared.height = 1024;
+  if (!o.shared.seeded) o.shared.seed = 1;
   return true;
 }
 
@@ -195,27 +181,30 @@ int main(int argc, char** argv) {
                  "[--writable DIR] [--require-tools] [--verbose]\n");
     return 2;
   }
-  if (opt.assets.empty()) {
+  host::Setup setup;
+  if (opt.shared.assets.empty()) {
     const char* env = std::getenv("TIDEPOOL_ASSETS_DIR");
-    opt.assets = env && *env ? env : TIDEPOOL_ASSETS_DIR;
+    opt.shared.assets = env && *env ? env : TIDEPOOL_ASSETS_DIR;
   }
-  bool ownWritable = opt.writable.empty();
+  setup.assets = opt.shared.assets;
+  bool ownWritable = opt.shared.writable.empty();
   if (ownWritable) {
     char tmpl[] = "/tmp/tidepool-soak-XXXXXX";
     if (!mkdtemp(tmpl)) {
       std::perror("tidepool-soak: mkdtemp");
       return 2;
     }
-    opt.writable = tmpl;
+    opt.shared.writable = tmpl;
   }
-  // A silent output: SDL's dummy driver mixes into nothing.
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setup.writable = opt.shared.writable;
+  setup.trace = true;
+  setup.seeded = true;
+  setup.seed = opt.shared.seed;
 
   std::map<std::string, int> unexpected;  // line -> count
   std::set<std::string> visited;
   std::map<std::string, long> hostCalls;
   long lines = 0;
-  reef::setTraceEnabled(true);
   reef::setLogSink([&](const std::string& line) {
     ++lines;
     if (opt.verbose) std::fprintf(stderr, "%s\n", line.c_str());
@@ -224,32 +213,28 @@ int main(int argc, char** argv) {
     if (!allowed(line)) ++unexpected[line];
   });
 
-  reef::setAssetRoot(opt.assets);
-  reef::setWritableDir(opt.writable);
-  reef::seedRandom(opt.seed);
-  reef::setAudioEngine(reef::withTrace(reef::createSdlMixerAudio()));
-  SoakHost host;
-  setHostBridge(&host);
-
-  std::unique_ptr<reef::Surface> surface = reef::createHeadlessSurface(opt.width, opt.height);
+  SoakPlatform platform;
+  host::GameHost game(platform);
+  game.start(setup);
+  std::unique_ptr<reef::Surface> surface =
+      reef::createHeadlessSurface(opt.shared.width, opt.shared.height);
   if (!surface || !surface->makeCurrent()) {
     std::fprintf(stderr, "tidepool-soak: no headless drawing surface on this machine\n");
     return 2;
   }
-  lifecycle::rendererInit(opt.width, opt.height);
+  game.launch(surface->width(), surface->height());
 
-  soak::Monkey monkey(opt.seed, surface.get(), opt.width, opt.height);
-  reef::Director& director = reef::Director::instance();
+  soak::Monkey monkey(opt.shared.seed, game, *surface);
   const long kSamples = 40;
   std::vector<long> rss;        // one sample per fortieth of the run
   std::vector<long> heap;        // heap in use at each sample
   std::vector<size_t> pictures;  // pictures in the texture cache at each sample
   long rssStart = residentKiB();
   std::printf("tidepool-soak: %ld frames, seed %" PRIu64 ", %dx%d, assets %s\n", opt.frames,
-              opt.seed, opt.width, opt.height, opt.assets.c_str());
+              opt.shared.seed, opt.shared.width, opt.shared.height, opt.shared.assets.c_str());
   for (long f = 0; f < opt.frames; ++f) {
     monkey.step();
-    director.mainLoop(1.0f / 60);
+    game.frame(1.0 / 60);
     surface->present();
     if ((f + 1) % std::max(1L, opt.frames / kSamples) == 0 && long(rss.size()) < kSamples) {
       rss.push_back(residentKiB());
@@ -258,7 +243,7 @@ int main(int argc, char** argv) {
     }
   }
   monkey.finish();
-  for (int i = 0; i < 30; ++i) director.mainLoop(1.0f / 60);
+  for (int i = 0; i < 30; ++i) game.frame(1.0 / 60);
   long rssMiddle = long(rss.size()) == kSamples ? rss[kSamples / 2 - 1] : rssStart;
   long rssEnd = residentKiB();
 
@@ -309,14 +294,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  setHostBridge(nullptr);
   reef::setLogSink({});
-  lifecycle::shutdown();
-  reef::setAudioEngine(nullptr);
+  game.shutdown();
   surface.reset();
   if (ownWritable) {
     std::error_code ec;
-    std::filesystem::remove_all(opt.writable, ec);
+    std::filesystem::remove_all(opt.shared.writable, ec);
   }
   std::printf("%s\n", failures ? "tidepool-soak: FAILED" : "tidepool-soak: passed");
   return failures ? 1 : 0;

@@ -30,7 +30,7 @@ class RecordingHost : public HostBridge {
   void showFullAd() override { calls.push_back("showFullAd"); }
   void showExitDialog() override { calls.push_back("showExitDialog"); }
   void moreApps() override { calls.push_back("moreApps"); }
-  void ShowShareDailog() override { calls.push_back("ShowShareDailog"); }
+  void showShareDialog() override { calls.push_back("ShowShareDailog"); }
   int count(const std::string& name) const {
     return int(std::count(calls.begin(), calls.end(), name));
   }
