@@ -97,7 +97,7 @@ void DressUp::buildHeroine(Layer* characterLayer) {
 void DressUp::keyBackClicked() {
   audio().playEffect("Tap_Sound.mp3");
   setKeypadEnabled(false);
-  if (Scene* next = makeScene(ScreenId::ActivitySelection)) Director::instance().replaceScene(next);
+  goToScreen(ScreenId::ActivitySelection);
 }
 
 void DressUp::recordTouch(const TouchSet& touches) {

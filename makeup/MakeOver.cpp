@@ -117,5 +117,5 @@ void MakeOver::buildFace() {
 void MakeOver::keyBackClicked() {
   audio().playEffect("Tap_Sound.mp3");
   setKeypadEnabled(false);
-  if (Scene* next = makeScene(ScreenId::ActivitySelection)) Director::instance().replaceScene(next);
+  goToScreen(ScreenId::ActivitySelection);
 }

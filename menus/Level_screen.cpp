@@ -10,7 +10,6 @@
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
-#include "engine/scene/director.h"
 #include "engine/scene/particle_system.h"
 
 using namespace reef;
@@ -171,12 +170,14 @@ void Level_screen::buildActivities() {
 
 void Level_screen::go_to_play() {
   if (activityChoice < 1 || activityChoice > 3) return;
+  // Another change of screen decided in this frame (Home, Back) wins; then no departure.
+  if (screenChangePending()) return;
   audio().playEffect(kDepartureSound[activityChoice]);
-  if (Scene* next = makeScene(kActivity[activityChoice])) Director::instance().replaceScene(next);
+  goToScreen(kActivity[activityChoice]);
 }
 
 void Level_screen::go_to_home() {
-  if (Scene* next = makeScene(ScreenId::Title)) Director::instance().replaceScene(next);
+  goToScreen(ScreenId::Title);
 }
 
 bool Level_screen::readTouch(const TouchSet& touches) {
@@ -229,5 +230,5 @@ void Level_screen::touchesEnded(const TouchSet& touches) {
 void Level_screen::keyBackClicked() {
   audio().playEffect(kTapSound);
   setKeypadEnabled(false);
-  if (Scene* next = makeScene(ScreenId::Title)) Director::instance().replaceScene(next);
+  goToScreen(ScreenId::Title);
 }

@@ -9,7 +9,6 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/scene/director.h"
 
 using namespace reef;
 
@@ -120,7 +119,7 @@ bool Main_screen::init() {
 }
 
 void Main_screen::go_to_level() {
-  if (Scene* next = makeScene(ScreenId::ActivitySelection)) Director::instance().replaceScene(next);
+  goToScreen(ScreenId::ActivitySelection);
 }
 
 void Main_screen::gotoMore() {

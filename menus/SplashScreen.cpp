@@ -2,7 +2,6 @@
 
 #include "app/layout.h"
 #include "app/screen_map.h"
-#include "engine/scene/director.h"
 
 using namespace reef;
 
@@ -28,5 +27,5 @@ bool SplashScreen::init() {
 }
 
 void SplashScreen::OpenLevel() {
-  if (Scene* next = makeScene(ScreenId::Title)) Director::instance().replaceScene(next);
+  goToScreen(ScreenId::Title);
 }

@@ -140,12 +140,7 @@ void SettingPannel::goToLevel() {
   reef::audio().stopAllEffects();
   reef::audio().playEffect(kTapSound);
   pulse(levelButton);
-  reef::Scene* next = makeScene(ScreenId::ActivitySelection);
-  if (!next) {
-    reef::log("settings: no activity selection screen to go to");
-    return;
-  }
-  reef::Director::instance().replaceSceneWithFade(next, 1);
+  goToScreen(ScreenId::ActivitySelection, 1);
 }
 
 void SettingPannel::toggleSound() {

@@ -113,6 +113,25 @@ TEST_F(Menus, AButtonStillSlidingInCounts) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"showFullAd"}));
 }
 
+// Two fingers on Play in one frame decide two changes of screen due in the same frame:
+// the first wins, and the second builds no screen (so no second advertisement).
+TEST_F(Menus, TwoFingersOnPlayInOneFrameArriveOnce) {
+  start(Main_screen::scene());
+  auto* t = screen<Main_screen>();
+  seconds(2.5);
+  Vec2 play = onNode(t, t->playButton);
+  down(play, 0);
+  down(play, 1);
+  frames(1);
+  up(play, 0);
+  up(play, 1);
+  seconds(0.5);
+  EXPECT_EQ(runningName(), "Level_screen");
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"showFullAd"}));
+  seconds(1);
+  EXPECT_EQ(host.count("showFullAd"), 1);
+}
+
 TEST_F(Menus, TouchingTheTitleStopsEffectsAndRestartsItsTune) {
   start(Main_screen::scene());
   auto* t = screen<Main_screen>();
@@ -211,6 +230,27 @@ TEST_F(Level, EachPictureLeavesWithItsOwnSound) {
     seconds(1.1);
     EXPECT_EQ(effects(sounds[i]), 1);
   }
+}
+
+// An activity picture and Home touched in one frame: both departures fall due in the
+// same frame, 1 s later. The activity, decided first, is the one shown; the title is
+// never built (its tune never starts).
+TEST_F(Level, AnActivityAndHomeDueInOneFrameLeaveForTheActivityAlone) {
+  open();
+  Level_screen* l = level();
+  seconds(1);
+  audio->clear();
+  down(onNode(l, l->activityThumbs[1]), 0);
+  down(onNode(l, l->homeButton), 1);
+  frames(1);
+  up(onNode(l, l->activityThumbs[1]), 0);
+  up(onNode(l, l->homeButton), 1);
+  seconds(1.2);
+  EXPECT_EQ(runningName(), "spa");
+  EXPECT_EQ(effects("spa.mp3"), 1);
+  EXPECT_EQ(effects("title.mp3"), 0) << "a title screen was built that is never shown";
+  seconds(1);
+  EXPECT_EQ(runningName(), "spa");
 }
 
 struct HomeCase {
