@@ -275,10 +275,8 @@ void spa::tapNextArrow() {
   prevArrow->setOpacity(255);
   audio().playEffect("Tap_Sound.mp3");
   if (currentPage == 4) nextArrow->setOpacity(150);
-  for (Sprite* tool : pageTools(currentPage)) {
-    Vec2 to(POSX() * -200, tool->getPositionY());
-    tool->runAction(Sequence::create({DelayTime::create(0.1f), MoveTo::create(0.2f, to)}));
-  }
+  for (Sprite* tool : pageTools(currentPage))
+    slideTool(tool, 0.1f, Vec2(POSX() * -200, tool->getPositionY()));
   currentPage = std::min(currentPage + 1, 5);
   scheduleOnce(&spa::next_item, 0.3f);
 }
@@ -293,10 +291,8 @@ void spa::tapPrevArrow() {
   setTouchEnabled(false);
   nextArrow->setOpacity(255);
   if (currentPage == 2) prevArrow->setOpacity(150);
-  for (Sprite* tool : pageTools(currentPage)) {
-    Vec2 to(POSX() * 1200, tool->getPositionY());
-    tool->runAction(Sequence::create({DelayTime::create(0.1f), MoveTo::create(0.2f, to)}));
-  }
+  for (Sprite* tool : pageTools(currentPage))
+    slideTool(tool, 0.1f, Vec2(POSX() * 1200, tool->getPositionY()));
   currentPage = std::max(currentPage - 1, 1);
   scheduleOnce(&spa::prev_item, 0.3f);
 }
@@ -305,15 +301,26 @@ void spa::showPage(float parkX) {
   Reset();
   scheduleOnce(&spa::touch_on_off, 0.2f);
   std::vector<Sprite*> tools = allTools();
-  for (int i = 0; i < static_cast<int>(tools.size()); ++i)
+  for (int i = 0; i < static_cast<int>(tools.size()); ++i) {
+    tools[i]->stopActionByTag(kSlideTag);
+    tools[i]->stopActionByTag(kFallTag);
     tools[i]->setPosition(POSX() * parkX, POSY() * restDesignPoint(i).y);
+  }
   if (currentPage >= 1 && currentPage <= 3) maskStage = currentPage;
   // The tweezers' voice line waits for the first visit of their page.
   if (currentPage == 4 && browVoiceState == 0) browVoiceState = 1;
-  for (Sprite* tool : pageTools(currentPage)) {
-    Vec2 rest = at(restDesignPoint(toolIndex(tool)));
-    tool->runAction(Sequence::create({DelayTime::create(0), MoveTo::create(0.2f, rest)}));
-  }
+  for (Sprite* tool : pageTools(currentPage)) slideTool(tool, 0, at(restDesignPoint(toolIndex(tool))));
+}
+
+void spa::slideTool(Sprite* tool, float delay, Vec2 to) {
+  // Moves compose, so two slides at once, or a slide under the finger, would end off
+  // their mark: the newer slide replaces the older, and the last step places exactly.
+  tool->stopActionByTag(kSlideTag);
+  tool->stopActionByTag(kFallTag);
+  Action* slide =
+      Sequence::create({DelayTime::create(delay), MoveTo::create(0.2f, to), Place::create(to)});
+  slide->setTag(kSlideTag);
+  tool->runAction(slide);
 }
 
 void spa::next_item() { showPage(1100); }
@@ -378,8 +385,13 @@ Sprite* spa::useCumcumbar2() {
 
 void spa::touch_on_off() { setTouchEnabled(true); }
 
+void spa::onExit() {
+  if (soundPlaying != 0) stopLoopSound();
+  Layer::onExit();
+}
+
 void spa::keyBackClicked() {
   audio().playEffect("Tap_Sound.mp3", false);
   setKeypadEnabled(false);
-  if (Scene* next = makeScene(ScreenId::ActivitySelection)) Director::instance().replaceScene(next);
+  goToScreen(ScreenId::ActivitySelection);
 }

@@ -33,6 +33,9 @@ class spa : public reef::Layer {
   void touchesMoved(const reef::TouchSet& touches) override;
   void touchesEnded(const reef::TouchSet& touches) override;
   void keyBackClicked() override;
+  // Leaving the screen, by any route, stops the looping tool sound: the finger on the
+  // tool never lifts for this screen once it is replaced.
+  void onExit() override;
 
   // Tool pages.
   void next_item();
@@ -109,8 +112,16 @@ class spa : public reef::Layer {
   // True once the current touch has moved: its first move starts the stamp line at its
   // own point instead of continuing from the previous touch.
   bool strokeOpen = false;
+  // Id of the finger that picked up the held tool, -1 when none: the spa is played with
+  // one finger, and other fingers neither pick up a second tool nor move or drop this one.
+  int holdingTouchId = -1;
 
  private:
+  // Tags of the actions that carry a tool along: page slides (a newer slide, the parking
+  // of a page change or a pick-up ends one) and a knocked-off slice's fall and return
+  // (a page change ends it).
+  static constexpr int kSlideTag = 0x534c;
+  static constexpr int kFallTag = 0x4641;
   // The fourteen tools in panel order, and the tools of one page in the order they move.
   std::vector<reef::Sprite*> allTools() const;
   std::vector<reef::Sprite*> pageTools(int page) const;
@@ -119,11 +130,16 @@ class spa : public reef::Layer {
   int toolIndex(const reef::Sprite* tool) const;
   // Parks every tool at the design x and brings in the current page's tools.
   void showPage(float parkX);
+  // Slides a tool to `to` in 0.2 s after `delay`, ending exactly there.
+  void slideTool(reef::Sprite* tool, float delay, reef::Vec2 to);
   void tapNextArrow();
   void tapPrevArrow();
 
   // Touch helpers.
-  reef::Vec2 readTouch(const reef::TouchSet& touches, bool toolSpace);
+  reef::Vec2 readTouch(const reef::Touch* touch, bool toolSpace);
+  // The touch of the set that this screen follows: the holding finger's while a tool is
+  // held, else the first; null when the set holds only other fingers.
+  const reef::Touch* followedTouch(const reef::TouchSet& touches) const;
   void pickUpPulse(reef::Node* tool);
   void pickUp(reef::Sprite* tool);
   // The end of a touch: forget the stroke, stop the looping sound, put the tool back.

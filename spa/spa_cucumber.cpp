@@ -59,9 +59,13 @@ void spa::knockOff(int which, int eye) {
                                 : (which == 1 ? Vec2(141, 188) : Vec2(241, 188));
   CallFunc* back = which == 1 ? CallFunc::create([this] { useCumcumbar(); })
                               : CallFunc::create([this] { useCumcumbar2(); });
-  slice->runAction(Sequence::create(
+  // A page change before the slice is back ends the fall: the slice then goes with its
+  // page's tools, so it returns only to its own tray, on its own page.
+  Action* fall = Sequence::create(
       {MoveTo::create(0.7f, Vec2(slice->getPositionX(), -200)), DelayTime::create(0.3f),
        ScaleTo::create(0, 0), MoveTo::create(0, layout::designPoint(landing.x, landing.y)),
-       back}));
+       back});
+  fall->setTag(kFallTag);
+  slice->runAction(fall);
   audio().playEffect("cucumber_eye.mp3");
 }

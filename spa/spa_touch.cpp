@@ -8,21 +8,36 @@
 
 using namespace reef;
 
-Vec2 spa::readTouch(const TouchSet& touches, bool toolSpace) {
-  Vec2 gl = touches.front()->getLocation();
+Vec2 spa::readTouch(const Touch* touch, bool toolSpace) {
+  Vec2 gl = touch->getLocation();
   touchLocation = gl;
   Vec2 p = toolSpace ? toolLayer->convertToNodeSpace(gl) : Vec2();
   touchLocation = convertToNodeSpace(gl);
   return p;
 }
 
+const Touch* spa::followedTouch(const TouchSet& touches) const {
+  if (touches.empty()) return nullptr;
+  if (holdingTouchId < 0) return touches.front();
+  for (const Touch* t : touches)
+    if (t->getId() == holdingTouchId) return t;
+  return nullptr;
+}
+
 void spa::touchesBegan(const TouchSet& touches) {
   if (touches.empty()) return;
-  Vec2 p = readTouch(touches, true);
-  strokeOpen = false;
+  const Touch* touch = touches.front();
+  // The holding finger landing again means its lift was lost: that tool goes back first.
+  if (touch->getId() == holdingTouchId) endStroke();
+  Vec2 p = readTouch(touch, true);
 
   if (nextArrow->boundingBox().containsPoint(p) && nextArrow->getOpacity() == 255) tapNextArrow();
   if (prevArrow->boundingBox().containsPoint(p) && prevArrow->getOpacity() == 255) tapPrevArrow();
+
+  // Another finger holds a tool: this one picks up nothing, so that tool is never
+  // stranded where the other finger left it.
+  if (holdingTouchId >= 0 && activeTool != 0) return;
+  strokeOpen = false;
 
   Sprite* order[10] = {soap,     shower,        towel,     maskBrush1, maskBrush2,
                        tweezers, pimpleRemover, cucumber1, cucumber2,  steamer};
@@ -30,6 +45,7 @@ void spa::touchesBegan(const TouchSet& touches) {
     if (!tool->boundingBox().containsPoint(p)) continue;
     if ((tool == cucumber1 || tool == cucumber2) && tool->getTag() == 1) continue;
     pickUp(tool);
+    holdingTouchId = touch->getId();
     // The shower lies over the soap's corner: a touch there takes the shower.
     if (tool != soap) break;
   }
@@ -50,6 +66,8 @@ void spa::pickUpPulse(Node* tool) {
 
 void spa::pickUp(Sprite* tool) {
   const float m = layout::meanFactor();
+  // A tool taken during its slide stays under the finger.
+  tool->stopActionByTag(kSlideTag);
   if (tool == soap) {
     pickUpPulse(soap);
     activeTool = 1;
@@ -128,8 +146,9 @@ void spa::pickUp(Sprite* tool) {
 }
 
 void spa::touchesMoved(const TouchSet& touches) {
-  if (touches.empty()) return;
-  Vec2 p = readTouch(touches, true);
+  const Touch* touch = followedTouch(touches);
+  if (!touch) return;
+  Vec2 p = readTouch(touch, true);
   strokePoint = touchLocation;
   switch (activeTool) {
     case 1: moveSoap(p); break;
@@ -147,8 +166,9 @@ void spa::touchesMoved(const TouchSet& touches) {
 }
 
 void spa::touchesEnded(const TouchSet& touches) {
-  if (touches.empty()) return;
-  readTouch(touches, false);
+  const Touch* touch = followedTouch(touches);
+  if (!touch) return;
+  readTouch(touch, false);
   log("ccp(POSX* %f, POSY* %f)", static_cast<double>(touchLocation.x),
       static_cast<double>(touchLocation.y));
   endStroke();
@@ -158,6 +178,7 @@ void spa::endStroke() {
   strokePoint = Vec2(0, 0);
   lastStrokePoint = Vec2(0, 0);
   strokeOpen = false;
+  holdingTouchId = -1;
   stopLoopSound();
   releaseTool();
 }

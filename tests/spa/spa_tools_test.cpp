@@ -321,3 +321,24 @@ TEST_F(SpaToolsTest, AFallingSliceCaughtByTheFingerStillReturns) {
   EXPECT_FLOAT_EQ(s->cucumber1->getScale(), 0.6f);
   EXPECT_EQ(s->cucumber1->getPosition(), Vec2(131, 168));
 }
+
+// A slice knocked off just before the page is turned goes with its page: it neither
+// comes back to the tray on the page shown then nor can be dragged there.
+TEST_F(SpaToolsTest, AKnockedOffSliceStaysWithItsPage) {
+  goToPage(5);
+  dragSlice(s->cucumber1, {Vec2(200, 500), leftEye()});
+  grab(s->steamer);
+  moveTool(overMask());
+  release();
+  ASSERT_EQ(s->cucumber1->getTag(), 2);
+  tapTool(s->prevArrow->getPosition());
+  wait(1.5f);
+  ASSERT_EQ(s->currentPage, 4);
+  EXPECT_FLOAT_EQ(s->cucumber1->getPositionX(), -200) << "parked with page 5's tools";
+  down(viewOfTool(Vec2(131, 178)));
+  EXPECT_EQ(s->activeTool, 0);
+  up(viewOfTool(Vec2(131, 178)));
+  nextPage();
+  EXPECT_EQ(s->cucumber1->getPosition(), Vec2(131, 168));
+  EXPECT_FLOAT_EQ(s->cucumber1->getScale(), 0.6f);
+}

@@ -181,3 +181,100 @@ TEST_F(SpaTouchTest, PageTurnWhileAToolIsHeldLetsItGo) {
   EXPECT_EQ(s->activeTool, 0);
   EXPECT_EQ(s->soap->getPositionX(), 1100) << "the soap waits off screen with page 1's tools";
 }
+
+// The finger on a looping tool never lifts for the spa once the spa is replaced: leaving
+// must stop the loop all the same, for every tool that has one.
+TEST_F(SpaTouchTest, LeavingTheSpaStopsTheToolLoop) {
+  struct Case {
+    int page;
+    Sprite* spa::*tool;
+    bool overMask2;  // the steamer's loop plays over the second mask's box
+  } cases[] = {{1, &spa::soap, false},       {1, &spa::shower, false},
+               {1, &spa::towel, false},      {2, &spa::maskBrush1, false},
+               {3, &spa::maskBrush2, false}, {5, &spa::steamer, true}};
+  for (const Case& c : cases) {
+    openSpa(1);
+    wait(0.3f);
+    goToPage(c.page);
+    Sprite* tool = s->*c.tool;
+    grab(tool);
+    Rect face = c.overMask2 ? s->faceMask2->boundingBox() : s->soapFoam->boundingBox();
+    for (int i = 0; i < 3; ++i) {
+      Vec2 p(face.midX() + 6 * i, face.midY());
+      if (c.overMask2)
+        moveTool(p);
+      else
+        moveSpa(p);
+    }
+    ASSERT_EQ(rec->loopingIds().size(), 1u) << tool->getTexture()->name();
+    back();
+    frames(2);
+    ASSERT_EQ(running()->contentName(), "Level_screen");
+    EXPECT_TRUE(rec->loopingIds().empty()) << tool->getTexture()->name();
+  }
+}
+
+// Two fingers, each landing on a tool: the first keeps its tool, the second takes none,
+// and neither lift leaves a tool lying on the face. The same holds for the two slices.
+TEST_F(SpaTouchTest, ASecondFingerStrandsNoTool) {
+  auto& d = Director::instance();
+  struct Case {
+    int page;
+    Sprite* spa::*first;
+    Sprite* spa::*second;
+    int number;
+  } cases[] = {{1, &spa::soap, &spa::shower, 1}, {5, &spa::cucumber1, &spa::cucumber2, 9}};
+  for (const Case& c : cases) {
+    goToPage(c.page);
+    Sprite* first = s->*c.first;
+    Sprite* second = s->*c.second;
+    Vec2 firstRest = first->getPosition(), secondRest = second->getPosition();
+    d.handleTouchesBegin({0}, {viewOfTool(firstRest)});
+    d.handleTouchesBegin({1}, {viewOfTool(secondRest)});
+    EXPECT_EQ(s->activeTool, c.number);
+    // Away from the eyes, so a slice does not settle.
+    const Vec2 held(360, 450);
+    d.handleTouchesMove({0}, {viewOfTool(held)});
+    d.handleTouchesMove({1}, {viewOfTool(Vec2(300, 500))});
+    EXPECT_LT(first->getPosition().distance(held), 0.01f);
+    EXPECT_EQ(second->getPosition(), secondRest) << "the second finger carries nothing";
+    d.handleTouchesEnd({1}, {viewOfTool(Vec2(300, 500))});
+    EXPECT_EQ(s->activeTool, c.number) << "the first tool is still held";
+    d.handleTouchesEnd({0}, {viewOfTool(held)});
+    EXPECT_EQ(s->activeTool, 0);
+    EXPECT_EQ(first->getPosition(), firstRest);
+    EXPECT_EQ(second->getPosition(), secondRest);
+    // Both can be picked up again.
+    grab(second);
+    EXPECT_EQ(s->activeTool, c.number + 1);
+    release();
+    grab(first);
+    EXPECT_EQ(s->activeTool, c.number);
+    release();
+  }
+}
+
+// A tool's slide to its place ends exactly there, also when the tool is taken during
+// the slide or a second slide starts before the first has ended.
+TEST_F(SpaTouchTest, ToolsEndTheirSlidesOnTheirPlaces) {
+  openSpa(1);
+  wait(0.1f);  // the opening slide is half way
+  tapTool(s->soap->getPosition());
+  wait(0.5f);
+  EXPECT_EQ(s->soap->getPosition(), Vec2(117.46f, 191.49f));
+  grab(s->soap);
+  EXPECT_EQ(s->activeTool, 1) << "the tray's soap can be picked up";
+  release();
+
+  // Two quick arrow taps at the start: the second lands while the first page change runs.
+  openSpa(1);
+  wait(0.05f);
+  tapTool(s->nextArrow->getPosition());
+  wait(0.2f);
+  tapTool(s->nextArrow->getPosition());
+  wait(1);
+  ASSERT_EQ(s->currentPage, 3);
+  EXPECT_EQ(s->shower->getPosition(), Vec2(390.97f, 166.63f));
+  EXPECT_EQ(s->towel->getPosition(), Vec2(633.57f, 169.66f));
+  EXPECT_EQ(s->maskBrush2->getPosition(), Vec2(139.51f, 195.59f));
+}
