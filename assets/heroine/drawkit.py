@@ -302,6 +302,11 @@ def framed(doc, size, pad_frac=0.08, backdrop=None):
     return _svg(W, H, (0, 0, W, H), (backdrop or "") + inner)
 
 
+def framed_svg(w, h, content):
+    """SVG text of a w x h picture whose content is already in picture pixels."""
+    return _svg(w, h, (0, 0, w, h), content)
+
+
 def _svg(w, h, vb, content):
     return ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
             'width="%d" height="%d" viewBox="%s %s %s %s">%s</svg>\n' % (w, h, fmt(vb[0]), fmt(vb[1]), fmt(vb[2]), fmt(vb[3]), content))

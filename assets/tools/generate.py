@@ -7,7 +7,7 @@ design units (x right, y up):
   mask brush tip     (-35, +54)
   tweezers tip       (+75, +70)
   pimple remover tip (+80, +80)
-  steamer spout      (  0, +50)
+  steamer nozzle     (  0, +50), its steam rising above
 The spa's tweezers, pimple remover and shower hang on the tool panel's layer, which
 stands 150 units below the face's layer, so their working ends are drawn above the
 points the spa tests, as they appear on screen.
@@ -219,20 +219,33 @@ def cucumbers():
 
 # ------------------------------------------------------------------ steamer
 def steamer():
+    """A face steamer: a round bowl on a foot, a nozzle bent towards her face, steam puffing from it."""
     d = Doc(150, 150)
     col = PAL["aqua"]
-    sx, sy = at(d, 0, 50)
-    d.add(ellipse(75, 140, 62, 8, fill=dark(col, 0.4), opacity=0.25),
-          rect(20, 112, 110, 28, 12, fill=d.lin([light(PAL["lavender"], 0.3), PAL["lavender"]]), **soft(PAL["lavender"])),
-          path("M30,116 Q20,60 50,50 L100,50 Q130,60 120,116 Z", fill=d.lin([light(col, 0.45), col, dark(col, 0.1)], 0, 0, 1, 0), **soft(col)),
-          rect(58, sy + 6, 34, 46 - sy, 10, fill=d.lin([WHITE, light(col, 0.3)], 0, 0, 1, 0), **soft(col, 2.5)),
-          ellipse(sx, sy + 6, 22, 8, fill=d.lin([PAL["pearl"], "#c9eef0"]), **soft(col, 2.5)),
-          ellipse(sx, sy + 6, 11, 4, fill=dark(col, 0.3)),
-          circle(58, 86, 9, fill=PAL["coral"], stroke=WHITE, stroke_width=3),
-          rect(76, 80, 30, 12, 6, fill=WHITE, opacity=0.8),
-          path("M42,66 Q40,90 46,106", fill="none", stroke=WHITE, stroke_width=5, opacity=0.5, stroke_linecap="round"))
-    for k, (dx, r) in enumerate(((-8, 7), (6, 5), (-2, 4))):
-        d.add(circle(sx + dx, sy - 8 - k * 7, r, fill=WHITE, opacity=0.6 - k * 0.15))
+    sx, sy = at(d, 0, 50)                 # the nozzle's mouth, where the steam leaves
+    ink = dark(col, 0.55)
+    d.add(ellipse(75, 142, 56, 6, fill=dark(col, 0.4), opacity=0.25),
+          # foot and stand
+          rect(44, 126, 62, 14, 7, fill=d.lin([light(PAL["lavender"], 0.3), PAL["lavender"]]), stroke=ink, stroke_width=2.5),
+          rect(68, 108, 14, 20, 4, fill=light(PAL["lavender"], 0.2), stroke=ink, stroke_width=2.5),
+          # the bowl with its water window and switch
+          path("M28,76 Q28,114 75,114 Q122,114 122,76 Z", fill=d.lin([light(col, 0.45), col, dark(col, 0.1)], 0, 0, 1, 0),
+               stroke=ink, stroke_width=3, stroke_linejoin="round"),
+          rect(24, 70, 102, 10, 5, fill=PAL["pearl"], stroke=ink, stroke_width=2.5),
+          path("M46,88 Q75,100 104,88", fill="none", stroke=WHITE, stroke_width=4, opacity=0.6, stroke_linecap="round"),
+          circle(102, 96, 6, fill=PAL["coral"], stroke=WHITE, stroke_width=2),
+          # the neck and the bent nozzle up to the mouth
+          path(f"M68,72 L68,{sy + 24:.1f} Q68,{sy + 8:.1f} {sx - 8:.1f},{sy + 4:.1f} L{sx + 8:.1f},{sy + 4:.1f} "
+               f"Q82,{sy + 8:.1f} 82,{sy + 24:.1f} L82,72 Z",
+               fill=d.lin([WHITE, light(col, 0.3)], 0, 0, 1, 0), stroke=ink, stroke_width=2.5, stroke_linejoin="round"),
+          ellipse(sx, sy + 4, 13, 5, fill=d.lin([PAL["pearl"], "#c9eef0"]), stroke=ink, stroke_width=2.5),
+          ellipse(sx, sy + 4, 7, 2.5, fill=dark(col, 0.3)))
+    # a cloud of steam above the mouth: three soft puffs and wavy trails
+    for dx, dy, r in ((-24, -4, 9), (24, -6, 9), (-11, -12, 10), (11, -13, 10), (0, -10, 9)):
+        d.add(circle(sx + dx, sy + dy, r, fill=WHITE, opacity=0.9, stroke=dark(col, 0.25), stroke_width=2))
+    for dx in (-36, 36):
+        d.add(path(f"M{sx + dx * 0.6:.1f},{sy + 2:.1f} q{dx * 0.2:.1f},-4 {dx * 0.3:.1f},-10 t{dx * 0.2:.1f},-10", fill="none",
+                   stroke=dark(col, 0.25), stroke_width=2.5, opacity=0.8, stroke_linecap="round"))
     d.save(out, "steamer")
 
 
@@ -263,16 +276,18 @@ def eyeshadow_brush():
 
 def blusher_brush():
     d = Doc(140, 140)
-    tx, ty = at(d, -20, 25)
-    ex, ey = at(d, 50, -50)
+    tx, ty = at(d, -20, 25)               # where the brush paints: near the far end of its head
+    ex, ey = at(d, 50, -50)               # the handle's end
     ang = math.degrees(math.atan2(ey - ty, ex - tx))
-    L = math.hypot(ex - tx, ey - ty) - 8
+    ux, uy = math.cos(math.radians(ang)), math.sin(math.radians(ang))
+    ox, oy = tx + 34 * ux, ty + 34 * uy   # the head's middle, so its tip runs 12 units past the stamp point
+    L = math.hypot(ex - ox, ey - oy)
     col = PAL["coral"]
-    g = [rect(34, -8, L - 28, 16, 8, fill=d.lin([light(col, 0.4), col]), **soft(col)),
+    g = [rect(34, -8, L - 34, 16, 8, fill=d.lin([light(col, 0.4), col]), **soft(col)),
          rect(18, -12, 20, 24, 4, fill=d.lin(["#fff3c9", "#e0b24a"]), **soft("#e0b24a", 2.5)),
          path("M20,-14 Q-4,-34 -34,-18 Q-46,0 -34,18 Q-4,34 20,14 Z", fill=d.rad(["#ffe9ef", "#ffb8cc", "#ff9ab6"]), **soft("#f07aa0")),
          path("M-28,-6 Q-10,-14 12,-8", fill="none", stroke=WHITE, stroke_width=4, opacity=0.6, stroke_linecap="round")]
-    d.add(group(g, transform=f"translate({tx + 6:.1f},{ty + 6:.1f}) rotate({ang:.1f})"))
+    d.add(group(g, transform=f"translate({ox:.1f},{oy:.1f}) rotate({ang:.1f})"))
     d.save(out, "blusher_brush")
 
 

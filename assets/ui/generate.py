@@ -47,10 +47,14 @@ save(logo_doc(520, 300, 100), "title")
 
 
 # ------------------------------------------------------------------ round buttons
+EDGE = PAL["navy"]     # the rim that holds every button apart from the water behind it
+
+
 def round_button(name, size, color, icon):
     d = Doc(size, size)
     c = size / 2
     r = size / 2 - 6
+    d.add(circle(c, c - 2, r + 1.5, fill="none", stroke=EDGE, stroke_width=3))
     d.add(button_disc(d, c, c - 2, r, color))
     d.add(group(icon(d, c, c - 2, r)))
     save(d, name)
@@ -94,17 +98,18 @@ def ic_gear(d, cx, cy, r):
         pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
     teeth.append(path("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in pts) + " Z", fill=WHITE, stroke=WHITE,
                       stroke_width=r * 0.06, stroke_linejoin="round"))
-    teeth.append(circle(cx, cy, r * 0.18, fill=PAL["lavender"]))
+    teeth.append(circle(cx, cy, r * 0.18, fill=DEEP_LAVENDER))
     return teeth
 
 
 def ic_level(d, cx, cy, r):
-    # three activity tiles: back to the activity selection
-    s = r * 0.34
+    # the three round activity pictures of the selection screen, one above two: back to them
     out_ = []
-    for i, (dx, dy, col) in enumerate(((-0.55, -0.55, PAL["aqua"]), (0.55, -0.55, PAL["pink"]), (0, 0.55, PAL["sun"]))):
-        out_.append(rect(cx + dx * s * 1.25 - s / 2, cy + dy * s * 1.25 - s / 2, s, s, s * 0.3, fill=col,
-                         stroke=WHITE, stroke_width=r * 0.08))
+    rr = r * 0.24
+    for dx, dy, col in ((0, -0.34, PAL["aqua"]), (-0.36, 0.3, PAL["pink"]), (0.36, 0.3, PAL["sun"])):
+        x, y = cx + dx * r, cy + dy * r
+        out_ += [circle(x, y, rr, fill=col, stroke=WHITE, stroke_width=r * 0.08),
+                 ellipse(x - rr * 0.3, y - rr * 0.35, rr * 0.35, rr * 0.2, fill=WHITE, opacity=0.7)]
     return out_
 
 
@@ -159,9 +164,12 @@ def ic_share(d, cx, cy, r):
 
 round_button("play", 180, PAL["coral"], ic_play)
 round_button("More", 180, PAL["lavender"], ic_more)
-round_button("home", 140, PAL["turquoise"], ic_home)
-round_button("setting", 130, PAL["lavender"], ic_gear)
-round_button("level", 130, PAL["turquoise"], ic_level)
+# the white signs stand on faces deep enough for 3:1
+DEEP_LAVENDER = dark(PAL["lavender"], 0.3)
+DEEP_TURQUOISE = dark(PAL["turquoise"], 0.28)
+round_button("home", 140, DEEP_TURQUOISE, ic_home)
+round_button("setting", 130, DEEP_LAVENDER, ic_gear)
+round_button("level", 130, DEEP_TURQUOISE, ic_level)
 round_button("volume", 130, PAL["coral"], ic_volume)
 round_button("mute", 130, "#9aa7c0", ic_mute)
 round_button("music_on", 130, PAL["leaf"], ic_music_on)
@@ -178,6 +186,7 @@ def arrow(name, direction):
         pts = [(120 - x, y) for x, y in pts]
     dd = "M" + " L".join(f"{x},{y}" for x, y in pts) + " Z"
     d.add(path(dd, fill=dark(color, 0.4), opacity=0.3, transform="translate(0,4)"),
+          path(dd, fill=EDGE, stroke=EDGE, stroke_width=21, stroke_linejoin="round"),
           path(dd, fill=WHITE, stroke=WHITE, stroke_width=16, stroke_linejoin="round"),
           path(dd, fill=d.lin([light(color, 0.35), color, dark(color, 0.1)]), stroke=dark(color, 0.25),
                stroke_width=3, stroke_linejoin="round"),
@@ -410,6 +419,77 @@ def necklace(d, cx, cy, s):
     return group(parts)
 
 
+# ------------------------------------------------------------------ category pictograms
+# Each category says what it is by its outline alone: no two share a silhouette.
+def lash_curl(d, cx, cy, s):
+    """A lid line with five long lashes curling up and out: eyelashes, no eye."""
+    col = PAL["ink"]
+    parts = [path(f"M{cx - 30 * s:.1f},{cy + 14 * s:.1f} Q{cx:.1f},{cy - 8 * s:.1f} {cx + 30 * s:.1f},{cy + 14 * s:.1f}",
+                  fill="none", stroke=col, stroke_width=7 * s, stroke_linecap="round")]
+    for k in range(5):
+        t = k / 4
+        x0 = cx + (-26 + 52 * t) * s
+        y0 = cy + (14 - 18 * (1 - (2 * t - 1) ** 2)) * s
+        lean = (t - 0.5) * 2
+        x1, y1 = x0 + (lean * 16 + 4) * s, y0 - 30 * s
+        x2, y2 = x1 + (lean * 6 + 8) * s, y1 + 4 * s
+        parts.append(path(f"M{x0:.1f},{y0:.1f} Q{x0 + lean * 4 * s:.1f},{y1 + 6 * s:.1f} {x1:.1f},{y1:.1f} T{x2:.1f},{y2:.1f}",
+                          fill="none", stroke=col, stroke_width=4.5 * s, stroke_linecap="round"))
+    return group(parts)
+
+
+def comb_lock(d, cx, cy, s, color):
+    """A wavy lock of hair with a comb across it."""
+    lock = path(f"M{cx - 10 * s:.1f},{cy - 40 * s:.1f} C{cx + 26 * s:.1f},{cy - 30 * s:.1f} {cx - 22 * s:.1f},{cy - 4 * s:.1f} {cx + 6 * s:.1f},{cy + 14 * s:.1f} "
+                f"C{cx + 24 * s:.1f},{cy + 26 * s:.1f} {cx + 4 * s:.1f},{cy + 40 * s:.1f} {cx - 8 * s:.1f},{cy + 44 * s:.1f} "
+                f"C{cx + 20 * s:.1f},{cy + 30 * s:.1f} {cx - 10 * s:.1f},{cy + 20 * s:.1f} {cx - 16 * s:.1f},{cy + 8 * s:.1f} "
+                f"C{cx - 26 * s:.1f},{cy - 10 * s:.1f} {cx + 10 * s:.1f},{cy - 24 * s:.1f} {cx - 10 * s:.1f},{cy - 40 * s:.1f} Z",
+                fill=d.lin([light(color, 0.25), color]), stroke=dark(color, 0.3), stroke_width=3 * s, stroke_linejoin="round")
+    teeth = "".join(f"M{cx + (-34 + 6 * k) * s:.1f},{cy - 2 * s:.1f} L{cx + (-34 + 6 * k) * s:.1f},{cy + 10 * s:.1f} " for k in range(12))
+    comb = group([
+        path(teeth, fill="none", stroke="#f4f0ff", stroke_width=3.2 * s, stroke_linecap="round"),
+        rect(cx - 38 * s, cy - 12 * s, 76 * s, 12 * s, 5 * s, fill=d.lin(["#f4f0ff", "#c9b8f0"]), stroke="#7a62c0", stroke_width=2.5 * s),
+    ], transform=f"rotate(-24 {cx:.1f} {cy:.1f})")
+    return group([lock, comb])
+
+
+def compact_brush(d, cx, cy, s):
+    """An open square palette of four shades with a small brush lying across it."""
+    parts = [rect(cx - 36 * s, cy - 26 * s, 72 * s, 52 * s, 10 * s, fill=PAL["pearl"], stroke="#b98a6a", stroke_width=3 * s)]
+    for i, col in enumerate((PAL["lavender"], PAL["aqua"], PAL["pink"], PAL["sun"])):
+        x = cx + (-30 + (i % 2) * 31) * s
+        y = cy + (-20 + (i // 2) * 22) * s
+        parts.append(rect(x, y, 27 * s, 18 * s, 5 * s, fill=col, stroke=dark(col, 0.3), stroke_width=2 * s))
+    parts.append(brush(d, cx + 24 * s, cy - 10 * s, 0.62 * s, PAL["rose"], 40))
+    return group(parts)
+
+
+def cheek_brush(d, cx, cy, s, color):
+    """A round smiling cheek with a big fluffy blusher brush dabbing it."""
+    return group([
+        blush_cheek(d, cx - 8 * s, cy + 8 * s, s * 0.95, color),
+        group([rect(cx - 4 * s, cy - 6 * s, 8 * s, 40 * s, 4 * s, fill=d.lin(["#ffd1a8", "#e8955a"], 0, 0, 1, 0), stroke="#a8602e", stroke_width=2 * s),
+               rect(cx - 7 * s, cy - 16 * s, 14 * s, 12 * s, 2 * s, fill="#e9e4f5", stroke="#9a8fb8", stroke_width=2 * s),
+               ellipse(cx, cy - 30 * s, 14 * s, 16 * s, fill=d.rad(["#ffe3ea", PAL["pink"]]), stroke=dark(PAL["pink"], 0.35), stroke_width=2 * s)],
+              transform=f"translate({22 * s:.1f},{-8 * s:.1f}) rotate(35 {cx:.1f} {cy:.1f})"),
+    ])
+
+
+def fish_tail(d, cx, cy, s, color):
+    """A mermaid's tail curving to one side, its wide two-lobed fin up high."""
+    body = path(f"M{cx - 30 * s:.1f},{cy + 40 * s:.1f} Q{cx - 28 * s:.1f},{cy + 4 * s:.1f} {cx + 4 * s:.1f},{cy - 8 * s:.1f} "
+                f"Q{cx + 14 * s:.1f},{cy - 14 * s:.1f} {cx + 14 * s:.1f},{cy - 24 * s:.1f} L{cx + 22 * s:.1f},{cy - 20 * s:.1f} "
+                f"Q{cx + 24 * s:.1f},{cy + 4 * s:.1f} {cx + 4 * s:.1f},{cy + 14 * s:.1f} Q{cx - 10 * s:.1f},{cy + 24 * s:.1f} {cx - 8 * s:.1f},{cy + 40 * s:.1f} Z",
+                fill=d.lin([light(color, 0.35), color, dark(color, 0.1)]), stroke=dark(color, 0.3), stroke_width=3 * s, stroke_linejoin="round")
+    fin = path(f"M{cx + 18 * s:.1f},{cy - 22 * s:.1f} Q{cx - 4 * s:.1f},{cy - 40 * s:.1f} {cx - 6 * s:.1f},{cy - 50 * s:.1f} "
+               f"Q{cx + 14 * s:.1f},{cy - 46 * s:.1f} {cx + 20 * s:.1f},{cy - 32 * s:.1f} Q{cx + 30 * s:.1f},{cy - 48 * s:.1f} {cx + 48 * s:.1f},{cy - 46 * s:.1f} "
+               f"Q{cx + 40 * s:.1f},{cy - 30 * s:.1f} {cx + 18 * s:.1f},{cy - 22 * s:.1f} Z",
+               fill=d.lin([light(PAL["aqua"], 0.4), PAL["aqua"]]), stroke=dark(color, 0.3), stroke_width=3 * s, stroke_linejoin="round")
+    scales = [path(f"M{cx + (-22 + 8 * k) * s:.1f},{cy + (24 - 10 * k) * s:.1f} q{4 * s:.1f},{4 * s:.1f} {8 * s:.1f},0", fill="none",
+                   stroke=WHITE, stroke_width=2.5 * s, opacity=0.7, stroke_linecap="round") for k in range(3)]
+    return group([fin, body] + scales)
+
+
 # ------------------------------------------------------------------ category buttons
 def cat_button(name, size, color, draw):
     d = Doc(size, size)
@@ -417,28 +497,29 @@ def cat_button(name, size, color, draw):
     r = size / 2 - 5
     d.add(button_disc(d, c, c - 1, r, color))
     d.add(circle(c, c - 1, r * 0.7, fill=WHITE, opacity=0.85))
-    d.add(draw(d, c, c, r / 56))
+    # the sign keeps inside the pale disc and carries a deep rim of the button's colour
+    d.add(group(draw(d, c, c, r / 56), filter=d.outline(dark(color, 0.6), 2)))
     save(d, name)
 
 
 mk = [
-    ("m_btn_1", PAL["turquoise"], lambda d, x, y, s: eye(d, x, y + 2 * s, s * 1.05, PAL["deep"])),
-    ("m_btn_2", PAL["sun"], lambda d, x, y, s: hair(d, x, y, s * 0.85, "#b86b3e")),
-    ("m_btn_3", PAL["rose"], lambda d, x, y, s: lipstick(d, x, y + 2 * s, s * 0.72, PAL["rose"], 18)),
-    ("m_btn_4", PAL["lavender"], lambda d, x, y, s: eye(d, x, y + 8 * s, s * 0.95, PAL["leaf"], lashes=True)),
-    ("m_btn_5", PAL["aqua"], lambda d, x, y, s: palette_(d, x, y, s * 0.95, [PAL["lavender"], PAL["aqua"], PAL["pink"], PAL["sun"]])),
-    ("m_btn_6", PAL["coral"], lambda d, x, y, s: blush_cheek(d, x, y, s * 0.85, PAL["rose"])),
+    ("m_btn_1", PAL["turquoise"], lambda d, x, y, s: eye(d, x, y + 2 * s, s * 0.9, PAL["deep"])),
+    ("m_btn_2", PAL["sun"], lambda d, x, y, s: comb_lock(d, x, y, s * 0.62, "#b86b3e")),
+    ("m_btn_3", PAL["rose"], lambda d, x, y, s: lipstick(d, x, y + 2 * s, s * 0.66, PAL["rose"], 18)),
+    ("m_btn_4", PAL["lavender"], lambda d, x, y, s: lash_curl(d, x, y + 6 * s, s * 0.78)),
+    ("m_btn_5", PAL["aqua"], lambda d, x, y, s: compact_brush(d, x - 2 * s, y + 2 * s, s * 0.62)),
+    ("m_btn_6", PAL["coral"], lambda d, x, y, s: cheek_brush(d, x - 2 * s, y + 4 * s, s * 0.58, PAL["rose"])),
 ]
 for name, col, draw in mk:
     cat_button(name, 106, col, draw)
 
 dr = [
-    ("dress_Button_1", PAL["sun"], lambda d, x, y, s: crown(d, x, y + 4 * s, s * 0.9)),
-    ("dress_Button_2", PAL["pink"], lambda d, x, y, s: dress(d, x, y, s * 0.82, PAL["lavender"])),
-    ("dress_Button_3", PAL["turquoise"], lambda d, x, y, s: tail(d, x, y - 2 * s, s * 0.82, PAL["turquoise"])),
-    ("dress_Button_4", PAL["lavender"], lambda d, x, y, s: earring(d, x, y, s * 0.9)),
-    ("dress_Button_5", PAL["coral"], lambda d, x, y, s: hair(d, x, y, s * 0.85, "#8a4fbf")),
-    ("dress_Button_6", PAL["aqua"], lambda d, x, y, s: necklace(d, x, y, s * 0.9)),
+    ("dress_Button_1", PAL["sun"], lambda d, x, y, s: crown(d, x, y + 4 * s, s * 0.72)),
+    ("dress_Button_2", PAL["pink"], lambda d, x, y, s: dress(d, x, y + 2 * s, s * 0.7, PAL["lavender"])),
+    ("dress_Button_3", PAL["turquoise"], lambda d, x, y, s: fish_tail(d, x - 6 * s, y + 4 * s, s * 0.72, PAL["turquoise"])),
+    ("dress_Button_4", PAL["lavender"], lambda d, x, y, s: earring(d, x, y, s * 0.78)),
+    ("dress_Button_5", PAL["coral"], lambda d, x, y, s: comb_lock(d, x, y, s * 0.62, "#8a4fbf")),
+    ("dress_Button_6", PAL["aqua"], lambda d, x, y, s: necklace(d, x, y, s * 0.74)),
 ]
 for name, col, draw in dr:
     cat_button(name, 120, col, draw)

@@ -108,6 +108,17 @@ class Doc:
             f'<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>')
         return f"url(#{i})"
 
+    def outline(self, color, width):
+        """A filter that lays a rim of `color`, `width` pixels wide, around what it is applied to."""
+        i = self.uid("ol")
+        self.defs.append(
+            f'<filter id="{i}" x="-20%" y="-20%" width="140%" height="140%">'
+            f'<feComponentTransfer in="SourceAlpha" result="solid"><feFuncA type="linear" slope="4" intercept="0"/>'
+            f'</feComponentTransfer><feMorphology in="solid" operator="dilate" radius="{width}" result="grown"/>'
+            f'<feFlood flood-color="{color}"/><feComposite in2="grown" operator="in" result="rim"/>'
+            f'<feMerge><feMergeNode in="rim"/><feMergeNode in="SourceGraphic"/></feMerge></filter>')
+        return f"url(#{i})"
+
     def clip(self, content):
         i = self.uid("cp")
         self.defs.append(f'<clipPath id="{i}">{content}</clipPath>')
