@@ -14,6 +14,7 @@
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
+#include "hosts/android/context_mark.h"
 #include "hosts/common/game_host.h"
 
 #ifdef __ANDROID__
@@ -86,6 +87,7 @@ PhonePlatform& g_platform = *new PhonePlatform;
 host::GameHost& g_game = *new host::GameHost(g_platform);
 host::Setup g_setup;
 int g_width = 0, g_height = 0;  // the surface size of the last renderer initialisation
+phone::ContextMark g_mark;      // which context the game's GPU objects live in
 
 bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
                  std::vector<int>& outIds, std::vector<reef::Vec2>& outPts, const char* what) {
@@ -163,6 +165,10 @@ JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeSetTrace(J
   host::setTrace(g_setup.trace);
 }
 
+// A surface view calls this from onSurfaceCreated and from onSurfaceChanged, so after a
+// new context, on a size change and on a rotation alike. Only a context that is really new
+// (or one the game let go of at a pause) has its contents rebuilt; on the same context the
+// game only takes the new size.
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeInit(JNIEnv*, jclass,
                                                                            jint width, jint height) {
   if (width <= 0 || height <= 0) {
@@ -174,10 +180,16 @@ JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeInit(JNIEn
   g_height = height;
   if (!g_game.launched()) {
     g_game.start(g_setup);
-    g_game.launch(width, height);
+    if (g_game.launch(width, height)) g_mark.place();
     return;
   }
-  g_game.contextRestored(width, height);
+  if (g_mark.stillHere() && !g_game.contextDropped()) {
+    g_game.resized(width, height);
+    return;
+  }
+  // A new context: the old one is gone with everything it held.
+  g_game.contextLost(false);
+  if (g_game.contextRestored(width, height)) g_mark.place();
 }
 
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeRender(JNIEnv*, jclass) {
@@ -185,8 +197,9 @@ JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeRender(JNI
     g_game.frame(0);  // refused, with one log line
     return;
   }
-  // The context survived a pause: it gets back what the game let go of at the pause.
-  if (g_game.contextDropped()) g_game.contextRestored(g_width, g_height);
+  // The context survived a pause (no new one was announced): it gets back what the game
+  // let go of at the pause.
+  if (g_game.contextDropped() && g_game.contextRestored(g_width, g_height)) g_mark.place();
   auto now = std::chrono::steady_clock::now();
   double dt = g_framed ? std::chrono::duration<double>(now - g_lastFrame).count()
                        : reef::Director::instance().getAnimationInterval();

@@ -5,6 +5,10 @@ import org.tidepool.salon.TidepoolRenderer;
  * A small host in a real JVM: loads libtidepool the way a phone's host application does,
  * drives it like a GL surface view (context, renderer initialisation, frames, touches,
  * Back, pause and resume, a lost and recreated context) and counts the game's requests.
+ * A surface view calls the renderer's onSurfaceCreated and then onSurfaceChanged for a new
+ * context, onSurfaceChanged alone on a resize or rotation, and after a pause either
+ * nothing (the context survived) or created and changed on a new context before resuming;
+ * both of its callbacks call nativeInit.
  * Arguments: the asset folder and a writable folder. Exits 1 on the first failed check.
  */
 public final class HostTest {
@@ -59,6 +63,108 @@ public final class HostTest {
     return readPixel(W / 2, H / 2);
   }
 
+  // A new context, as a surface view announces it.
+  static void surfaceCreatedAndChanged(int w, int h) {
+    TidepoolRenderer.nativeInit(w, h); // onSurfaceCreated
+    TidepoolRenderer.nativeInit(w, h); // onSurfaceChanged
+  }
+
+  // Finger 0 down at the first point, moved every frame along the path, lifted at the end.
+  static void drag(float[][] path, int framesPerLeg) {
+    int[] id = {0};
+    TidepoolRenderer.nativeTouchesBegin(id, new float[] {path[0][0]}, new float[] {path[0][1]});
+    frame();
+    for (int leg = 1; leg < path.length; ++leg) {
+      for (int i = 1; i <= framesPerLeg; ++i) {
+        float t = (float) i / framesPerLeg;
+        float x = path[leg - 1][0] + (path[leg][0] - path[leg - 1][0]) * t;
+        float y = path[leg - 1][1] + (path[leg][1] - path[leg - 1][1]) * t;
+        TidepoolRenderer.nativeTouchesMove(id, new float[] {x}, new float[] {y});
+        frame();
+      }
+    }
+    float[] end = path[path.length - 1];
+    TidepoolRenderer.nativeTouchesEnd(id, new float[] {end[0]}, new float[] {end[1]});
+    frame();
+  }
+
+  // Twelve points on the cheeks and the forehead, where the soap goes.
+  static final int[][] FACE = {
+    {240, 520}, {280, 525}, {320, 530}, {360, 535}, {400, 540}, {300, 500},
+    {340, 450}, {330, 430}, {300, 470}, {260, 500}, {380, 500}, {350, 480}
+  };
+
+  static int[][] sampleFace() {
+    TidepoolRenderer.nativeRender();
+    int[][] out = new int[FACE.length][];
+    for (int i = 0; i < FACE.length; ++i) out[i] = readPixel(FACE[i][0], FACE[i][1]);
+    return out;
+  }
+
+  static int differing(int[][] a, int[][] b) {
+    int n = 0;
+    for (int i = 0; i < a.length; ++i)
+      if (a[i][0] != b[i][0] || a[i][1] != b[i][1] || a[i][2] != b[i][2]) ++n;
+    return n;
+  }
+
+  static long residentMiB() {
+    try {
+      String[] f = new String(java.nio.file.Files.readAllBytes(java.nio.file.Paths.get("/proc/self/statm"))).trim().split(" ");
+      return Long.parseLong(f[1]) * 4096 / (1024 * 1024);
+    } catch (java.io.IOException e) {
+      return 0;
+    }
+  }
+
+  // The soap's foam stays exactly as painted through every way a surface view announces a
+  // surface, and repeated announcements on the same context cost no memory.
+  static void paintingSurvivesTheSurfaceView() {
+    int[][] bare = sampleFace();
+    drag(new float[][] {{118, 868}, {230, 520}, {420, 540}, {330, 430}, {230, 520}}, 20);
+    run(0.5);
+    int[][] painted = sampleFace();
+    int foam = differing(bare, painted);
+    check(foam >= 4, "the soap leaves foam on " + foam + " of 12 points");
+
+    TidepoolRenderer.nativeInit(W, H); // onSurfaceChanged again on the same context
+    frame();
+    check(differing(painted, sampleFace()) == 0, "the foam stays through a second init on the same context");
+    TidepoolRenderer.nativeInit(H, W); // a rotation and back
+    frame();
+    TidepoolRenderer.nativeInit(W, H);
+    frame();
+    check(differing(painted, sampleFace()) == 0, "the foam stays through a rotation there and back");
+
+    long before = residentMiB();
+    for (int i = 0; i < 30; ++i) {
+      TidepoolRenderer.nativeInit(W, H);
+      frame();
+    }
+    long grown = residentMiB() - before;
+    System.out.println("resident memory over 30 inits on one context: +" + grown + " MiB");
+    check(grown < 150, "repeated inits on one context keep no copies (+" + grown + " MiB)");
+
+    // Pause, the context dies, a new one is created and changed, then resume.
+    TidepoolRenderer.nativePause();
+    check(recreateContext(), "a new context in the background");
+    surfaceCreatedAndChanged(W, H);
+    TidepoolRenderer.nativeResume();
+    frame();
+    check(differing(painted, sampleFace()) == 0, "the foam comes back on the new context after the pause");
+
+    // Pause and resume with the context kept.
+    TidepoolRenderer.nativePause();
+    TidepoolRenderer.nativeResume();
+    frame();
+    check(differing(painted, sampleFace()) == 0, "the foam stays through a pause that kept the context");
+    TidepoolRenderer.nativePause(); // the context survives, and the view still announces it
+    surfaceCreatedAndChanged(W, H);
+    TidepoolRenderer.nativeResume();
+    frame();
+    check(differing(painted, sampleFace()) == 0, "the foam stays when the kept context is announced again");
+  }
+
   public static void main(String[] args) {
     System.loadLibrary("tidepool_test_egl");
     check(makeContext(W, H), "a GL ES 2.0 context is current");
@@ -74,14 +180,14 @@ public final class HostTest {
     TidepoolRenderer.nativeInit(-W, H);
     TidepoolRenderer.nativeRender();
 
-    TidepoolRenderer.nativeInit(W, H);
+    surfaceCreatedAndChanged(W, H);
     run(0.5);
     int[] splash = centre();
     check(splash[0] + splash[1] + splash[2] > 30, "the splash shows");
 
     // The context is lost and recreated: the same picture comes back on the next frame.
     check(recreateContext(), "a new context");
-    TidepoolRenderer.nativeInit(W, H);
+    surfaceCreatedAndChanged(W, H);
     TidepoolRenderer.nativeRender();
     int[] again = centre();
     check(again[0] == splash[0] && again[1] == splash[1] && again[2] == splash[2],
@@ -110,6 +216,7 @@ public final class HostTest {
     run(0.6);
     tap(209.43f, 631.8f);  // the spa picture
     run(1.6);
+    paintingSurvivesTheSurfaceView();
     tap(64, 77);  // the settings button
     run(1.3);
     tap(512, 77);  // share, at the end of the unfolded row

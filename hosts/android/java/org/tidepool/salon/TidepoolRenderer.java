@@ -5,9 +5,16 @@ package org.tidepool.salon;
  * made on the view's drawing thread (queue pause and resume there too), with the view's
  * GL ES 2.0 context current.
  *
- * <p>onSurfaceCreated/onSurfaceChanged: {@link #nativeInit} with the surface size (the
- * first call starts the game; later calls restore it on a new context). onDrawFrame:
+ * <p>onSurfaceCreated and onSurfaceChanged: both call {@link #nativeInit} with the surface
+ * size. The first call starts the game. Later calls tell the library's drawing context
+ * apart from the one it had: on the same context (onSurfaceChanged after onSurfaceCreated,
+ * a resize, a rotation) the game only takes the new size and keeps everything; on a new
+ * context it rebuilds its pictures and restores what was painted. onDrawFrame:
  * {@link #nativeRender}. Touches: pixels from the view's top left, one id per finger.
+ *
+ * <p>{@link #nativePause} lets go of the context while it still works (the painting is
+ * kept), since a surface view may destroy it in the background; if the context survives,
+ * the next {@link #nativeInit} or {@link #nativeRender} rebuilds on it.
  */
 public final class TidepoolRenderer {
   static {
