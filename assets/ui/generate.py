@@ -50,12 +50,13 @@ save(logo_doc(520, 300, 100), "title")
 EDGE = PAL["navy"]     # the rim that holds every button apart from the water behind it
 
 
-def round_button(name, size, color, icon):
+def round_button(name, size, color, icon, sign=False):
+    """sign: a white sign that must read at 3:1 on the face (an even, deep face, less shine)."""
     d = Doc(size, size)
     c = size / 2
     r = size / 2 - 6
     d.add(circle(c, c - 2, r + 1.5, fill="none", stroke=EDGE, stroke_width=3))
-    d.add(button_disc(d, c, c - 2, r, color))
+    d.add(button_disc(d, c, c - 2, r, color, top=0.08 if sign else 0.35, gloss=0.12 if sign else 0.35))
     d.add(group(icon(d, c, c - 2, r)))
     save(d, name)
 
@@ -165,11 +166,11 @@ def ic_share(d, cx, cy, r):
 round_button("play", 180, PAL["coral"], ic_play)
 round_button("More", 180, PAL["lavender"], ic_more)
 # the white signs stand on faces deep enough for 3:1
-DEEP_LAVENDER = dark(PAL["lavender"], 0.3)
-DEEP_TURQUOISE = dark(PAL["turquoise"], 0.28)
-round_button("home", 140, DEEP_TURQUOISE, ic_home)
-round_button("setting", 130, DEEP_LAVENDER, ic_gear)
-round_button("level", 130, DEEP_TURQUOISE, ic_level)
+DEEP_LAVENDER = dark(PAL["lavender"], 0.4)
+DEEP_TURQUOISE = dark(PAL["turquoise"], 0.4)
+round_button("home", 140, DEEP_TURQUOISE, ic_home, sign=True)
+round_button("setting", 130, DEEP_LAVENDER, ic_gear, sign=True)
+round_button("level", 130, DEEP_TURQUOISE, ic_level, sign=True)
 round_button("volume", 130, PAL["coral"], ic_volume)
 round_button("mute", 130, "#9aa7c0", ic_mute)
 round_button("music_on", 130, PAL["leaf"], ic_music_on)

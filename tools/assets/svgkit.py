@@ -226,12 +226,14 @@ def bubble(doc, cx, cy, r, opacity=1.0):
     ], opacity=opacity)
 
 
-def button_disc(doc, cx, cy, r, color, ring="#ffffff"):
-    """The round, glossy button face all menu buttons share."""
-    face = doc.lin([light(color, 0.35), color, dark(color, 0.12)])
+def button_disc(doc, cx, cy, r, color, ring="#ffffff", top=0.35, gloss=0.35):
+    """The round, glossy button face all menu buttons share.  top: how much lighter the
+    face is at its top; gloss: the opacity of the shine (buttons whose white sign must
+    stand out take less of both)."""
+    face = doc.lin([light(color, top), color, dark(color, 0.12)])
     return "".join([
         circle(cx, cy + r * 0.06, r, fill=dark(color, 0.45), opacity=0.35),
         circle(cx, cy, r, fill=ring),
         circle(cx, cy, r * 0.88, fill=face, stroke=dark(color, 0.25), stroke_width=max(1.5, r * 0.03)),
-        ellipse(cx, cy - r * 0.48, r * 0.58, r * 0.26, fill="#ffffff", opacity=0.35),
+        ellipse(cx, cy - r * 0.48, r * 0.58, r * 0.26, fill="#ffffff", opacity=gloss),
     ])
