@@ -7,8 +7,8 @@ import math
 import random
 import sys
 
-from svgkit import (Doc, PAL, circle, ellipse, rect, path, group, text, bubble,
-                    light, dark, mix, star_path)
+from drawkit import Sheet, circle, ellipse, rect, path, group, text, bubble, light, dark, mix, star_path
+from palette import PAL
 
 out = sys.argv[1]
 W, H = 768, 1024
@@ -176,7 +176,7 @@ def scatter_bubbles(d, rnd, n, y0=80, y1=900, rmin=4, rmax=14):
 
 def reef_scene(name, seed, top, mid, bottom, sand_y, extras):
     rnd = random.Random(seed)
-    d = Doc(W, H)
+    d = Sheet(W, H)
     water(d, top, mid, bottom)
     rays(d, rnd)
     caustics(d, rnd)
@@ -320,7 +320,7 @@ def logo(d, cx, cy, size, sub=None):
 
 def splash():
     rnd = random.Random(66)
-    d = Doc(W, H)
+    d = Sheet(W, H)
     water(d, "#b2f5f0", "#4ccbd6", "#2b93c0")
     rays(d, rnd, 7, 0.2)
     caustics(d, rnd)

@@ -8,7 +8,7 @@ the outline stays put and only the jaw swings towards the turn.
 import math
 
 import palette as P
-from drawkit import Path
+from drawkit import Path, darker, lighter
 
 EYE_U = 0.5154          # eye centres at u = +-EYE_U (anchors.EYE_U, repeated to avoid a cycle)
 MOUTH_V = -0.69
@@ -361,18 +361,7 @@ def draw_lips(doc, h, colour, natural=False):
     doc.ellipse(x, y, R * 0.055 * h.sx(0.05), R * 0.02, fill="#FFFFFF", opacity=0.5 if not natural else 0.35)
 
 
-def _darker(hexcol, k=0.25):
-    r, g, b = int(hexcol[1:3], 16), int(hexcol[3:5], 16), int(hexcol[5:7], 16)
-    return "#%02X%02X%02X" % (int(r * (1 - k)), int(g * (1 - k)), int(b * (1 - k)))
-
-
-def _lighter(hexcol, k=0.35):
-    r, g, b = int(hexcol[1:3], 16), int(hexcol[3:5], 16), int(hexcol[5:7], 16)
-    return "#%02X%02X%02X" % (int(r + (255 - r) * k), int(g + (255 - g) * k), int(b + (255 - b) * k))
-
-
-darker = _darker
-lighter = _lighter
+_darker, _lighter = darker, lighter
 
 
 # ---------------------------------------------------------------------------

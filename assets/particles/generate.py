@@ -4,13 +4,13 @@ import os
 import plistlib
 import sys
 
-from svgkit import Doc, circle, ellipse, path, group, star_path, light
+from drawkit import Sheet, circle, ellipse, path, group, star_path, light
 
 out = sys.argv[1]
 
 # ---------------------------------------------------------------- textures
 def tex_bubble():
-    d = Doc(64, 64)
+    d = Sheet(64, 64)
     body = d.rad([(0, ("#ffffff", 0.10)), (0.72, ("#e6ffff", 0.30)), (0.88, ("#ffffff", 1.0)), (0.92, ("#ffffff", 1.0)), (1, ("#ffffff", 0.0))])
     d.add(circle(32, 32, 31, fill=body),
           ellipse(22, 21, 9, 5, fill="#ffffff", opacity=0.95, transform="rotate(-35 22 21)"),
@@ -19,7 +19,7 @@ def tex_bubble():
 
 
 def tex_star():
-    d = Doc(64, 64)
+    d = Sheet(64, 64)
     glow = d.rad([(0, ("#ffffff", 0.9)), (0.45, ("#ffffff", 0.35)), (1, ("#ffffff", 0))])
     d.add(circle(32, 32, 31, fill=glow),
           path(star_path(32, 33, 27, 12, 5, round_=0.18), fill="#ffffff", stroke="#ffffff", stroke_width=1))
@@ -27,7 +27,7 @@ def tex_star():
 
 
 def tex_sparkle():
-    d = Doc(64, 64)
+    d = Sheet(64, 64)
     glow = d.rad([(0, ("#ffffff", 1)), (0.3, ("#ffffff", 0.5)), (1, ("#ffffff", 0))])
     d.add(circle(32, 32, 30, fill=glow),
           path("M32,2 Q35,29 62,32 Q35,35 32,62 Q29,35 2,32 Q29,29 32,2 Z", fill="#ffffff"))
@@ -35,14 +35,14 @@ def tex_sparkle():
 
 
 def tex_puff():
-    d = Doc(128, 128)
+    d = Sheet(128, 128)
     soft = d.rad([(0, ("#ffffff", 1.0)), (0.08, ("#ffffff", 1.0)), (0.5, ("#ffffff", 0.45)), (1, ("#ffffff", 0))])
     d.add(circle(64, 64, 63, fill=soft))
     d.save(out, "puff_particle")
 
 
 def tex_water():
-    d = Doc(32, 32)
+    d = Sheet(32, 32)
     drop = d.rad([(0, ("#ffffff", 1)), (0.4, ("#ffffff", 1)), (0.7, ("#ffffff", 0.7)), (1, ("#ffffff", 0))])
     d.add(circle(16, 16, 15, fill=drop))
     d.save(out, "water_particle")

@@ -17,7 +17,8 @@ points the spa tests, as they appear on screen.
 import math
 import sys
 
-from svgkit import Doc, PAL, circle, ellipse, rect, path, group, bubble, light, dark, mix, star_path
+from drawkit import Sheet, circle, ellipse, rect, path, group, bubble, light, dark, mix, star_path
+from palette import PAL
 
 out = sys.argv[1]
 WHITE = "#ffffff"
@@ -34,7 +35,7 @@ def soft(c, w=3):
 
 # ------------------------------------------------------------------ soap
 def soap_tray():
-    d = Doc(190, 100)
+    d = Sheet(190, 100)
     col = PAL["aqua"]
     d.add(ellipse(95, 70, 88, 22, fill=dark(col, 0.4), opacity=0.25),
           path("M8,50 Q20,88 95,90 Q170,88 182,50 Q150,62 95,62 Q40,62 8,50 Z", fill=d.lin([light(col, 0.2), dark(col, 0.1)]), **soft(col)),
@@ -45,7 +46,7 @@ def soap_tray():
 
 
 def soap():
-    d = Doc(120, 84)
+    d = Sheet(120, 84)
     col = PAL["pink"]
     d.add(rect(10, 18, 100, 56, 24, fill=d.lin([light(col, 0.45), col, dark(col, 0.08)]), **soft(col)),
           rect(22, 24, 76, 18, 9, fill=WHITE, opacity=0.4),
@@ -56,7 +57,7 @@ def soap():
 
 # ------------------------------------------------------------------ shower
 def shower(name, spraying):
-    d = Doc(200, 240)
+    d = Sheet(200, 240)
     col = PAL["turquoise"]
     hx, hy = at(d, -35, 85)
     # handle from the head down to the right, through the grip at the centre
@@ -91,7 +92,7 @@ def shower(name, spraying):
 
 # ------------------------------------------------------------------ towel
 def towel_folded():
-    d = Doc(180, 130)
+    d = Sheet(180, 130)
     col = PAL["lavender"]
     for i, (y, c) in enumerate(((70, col), (42, light(col, 0.15)), (14, light(PAL["pink"], 0.1)))):
         d.add(rect(12, y, 156, 46, 18, fill=d.lin([light(c, 0.35), c]), **soft(c)))
@@ -101,7 +102,7 @@ def towel_folded():
 
 
 def towel_in_use():
-    d = Doc(180, 170)
+    d = Sheet(180, 170)
     col = light(PAL["pink"], 0.1)
     dd = ("M26,34 Q60,12 100,22 Q150,10 162,44 Q176,86 160,120 Q150,158 104,150 Q64,166 32,144 "
           "Q6,118 18,84 Q8,52 26,34 Z")
@@ -116,7 +117,7 @@ def towel_in_use():
 
 # ------------------------------------------------------------------ masks
 def mask_pot(name, mask_col, jar_col):
-    d = Doc(130, 120)
+    d = Sheet(130, 120)
     d.add(ellipse(65, 108, 56, 9, fill=dark(jar_col, 0.4), opacity=0.25),
           path("M14,44 L20,96 Q22,110 40,110 L90,110 Q108,110 110,96 L116,44 Z", fill=d.lin([light(jar_col, 0.4), jar_col], 0, 0, 1, 0), **soft(jar_col)),
           ellipse(65, 44, 52, 16, fill=d.lin([light(mask_col, 0.3), mask_col]), **soft(mask_col)),
@@ -128,7 +129,7 @@ def mask_pot(name, mask_col, jar_col):
 
 
 def mask_brush(name, tip_col, handle_col):
-    d = Doc(170, 170)
+    d = Sheet(170, 170)
     tx, ty = at(d, -35, 54)
     ex, ey = at(d, 55, -65)
     ang = math.degrees(math.atan2(ey - ty, ex - tx))
@@ -144,7 +145,7 @@ def mask_brush(name, tip_col, handle_col):
 
 # ------------------------------------------------------------------ tweezers and pimple remover
 def tweezers(name, closed):
-    d = Doc(200, 200)
+    d = Sheet(200, 200)
     tx, ty = at(d, 75, 70)
     bx, by = at(d, -62, -70)
     ang = math.degrees(math.atan2(ty - by, tx - bx))
@@ -166,7 +167,7 @@ def tweezers(name, closed):
 
 
 def pimple_remover():
-    d = Doc(200, 200)
+    d = Sheet(200, 200)
     tx, ty = at(d, 80, 80)
     bx, by = at(d, -60, -60)
     ang = math.degrees(math.atan2(ty - by, tx - bx))
@@ -184,7 +185,7 @@ def pimple_remover():
 
 # ------------------------------------------------------------------ cucumber
 def cuke_tray():
-    d = Doc(260, 110)
+    d = Sheet(260, 110)
     col = PAL["mint"]
     d.add(ellipse(130, 84, 120, 18, fill=dark(col, 0.45), opacity=0.25),
           path("M10,56 Q40,100 130,100 Q220,100 250,56 Q200,70 130,70 Q60,70 10,56 Z", fill=d.lin([light(col, 0.2), dark(col, 0.1)]), **soft(col)),
@@ -206,10 +207,10 @@ def slice_(d, cx, cy, r, tilt=1.0):
 
 
 def cucumbers():
-    d = Doc(130, 130)
+    d = Sheet(130, 130)
     d.add(ellipse(65, 72, 58, 58, fill=dark(PAL["leaf"], 0.5), opacity=0.2), slice_(d, 65, 65, 58))
     d.save(out, "cucumber_2")
-    d = Doc(130, 130)
+    d = Sheet(130, 130)
     d.add(ellipse(70, 80, 56, 50, fill=dark(PAL["leaf"], 0.5), opacity=0.25),
           group(slice_(d, 0, 0, 56, 0.92), transform="translate(64,60) rotate(-12)"),
           circle(104, 30, 6, fill=WHITE, stroke=PAL["aqua"], stroke_width=2), circle(22, 104, 4, fill=WHITE, stroke=PAL["aqua"], stroke_width=2),
@@ -220,7 +221,7 @@ def cucumbers():
 # ------------------------------------------------------------------ steamer
 def steamer():
     """A face steamer: a round bowl on a foot, a nozzle bent towards her face, steam puffing from it."""
-    d = Doc(150, 150)
+    d = Sheet(150, 150)
     col = PAL["aqua"]
     sx, sy = at(d, 0, 50)                 # the nozzle's mouth, where the steam leaves
     ink = dark(col, 0.55)
@@ -251,7 +252,7 @@ def steamer():
 
 # ------------------------------------------------------------------ paint stamp and make-up brushes
 def brush_100():
-    d = Doc(100, 100)
+    d = Sheet(100, 100)
     # a small solid core, then a smooth bell-shaped fall to nothing at the rim
     stops = [(0, ("#ffffff", 1.0))] + [(t, ("#ffffff", round(math.exp(-((t - 0.1) / 0.9 * 1.9) ** 2) * (1 - t ** 6), 3)))
                                         for t in [0.1 + i * 0.1 for i in range(10)]]
@@ -260,7 +261,7 @@ def brush_100():
 
 
 def eyeshadow_brush():
-    d = Doc(180, 80)
+    d = Sheet(180, 80)
     tx, ty = at(d, -70, 10)
     col = PAL["lavender"]
     L = 150
@@ -275,7 +276,7 @@ def eyeshadow_brush():
 
 
 def blusher_brush():
-    d = Doc(140, 140)
+    d = Sheet(140, 140)
     tx, ty = at(d, -20, 25)               # where the brush paints: near the far end of its head
     ex, ey = at(d, 50, -50)               # the handle's end
     ang = math.degrees(math.atan2(ey - ty, ex - tx))

@@ -5,8 +5,9 @@ logo and the three name plates have letters."""
 import math
 import sys
 
-from svgkit import (Doc, PAL, circle, ellipse, rect, path, group, text, bubble, button_disc,
-                    light, dark, mix, star_path, hsl)
+from drawkit import (Sheet, circle, ellipse, rect, path, group, text, bubble, button_disc, light, dark, mix,
+                    star_path, hsl)
+from palette import PAL
 
 out = sys.argv[1]
 WHITE = "#ffffff"
@@ -22,7 +23,7 @@ def icon_stroke(w):
 
 # ------------------------------------------------------------------ logo
 def logo_doc(w, h, size):
-    d = Doc(w, h)
+    d = Sheet(w, h)
     cx = w / 2
     fill = d.lin([PAL["sun"], PAL["coral"], PAL["rose"]])
     # wave ribbon behind the words
@@ -52,7 +53,7 @@ EDGE = PAL["navy"]     # the rim that holds every button apart from the water be
 
 def round_button(name, size, color, icon, sign=False):
     """sign: a white sign that must read at 3:1 on the face (an even, deep face, less shine)."""
-    d = Doc(size, size)
+    d = Sheet(size, size)
     c = size / 2
     r = size / 2 - 6
     d.add(circle(c, c - 2, r + 1.5, fill="none", stroke=EDGE, stroke_width=3))
@@ -180,7 +181,7 @@ round_button("share", 130, PAL["sun"], ic_share)
 
 # ------------------------------------------------------------------ page arrows
 def arrow(name, direction):
-    d = Doc(120, 104)
+    d = Sheet(120, 104)
     color = PAL["coral"]
     pts = [(14, 38), (62, 38), (62, 12), (108, 52), (62, 92), (62, 66), (14, 66)]
     if direction < 0:
@@ -201,7 +202,7 @@ arrow("prev", -1)
 
 # ------------------------------------------------------------------ scroll bars (9-slice, insets 5,5,1,1)
 for name, col in (("scrollbar_horizontal", PAL["lavender"]), ("scrollbar_vertical", PAL["turquoise"])):
-    d = Doc(11, 11)
+    d = Sheet(11, 11)
     d.add(rect(0.5, 0.5, 10, 10, 5, fill=WHITE, opacity=0.95), rect(2, 2, 7, 7, 3.5, fill=col))
     save(d, name)
 
@@ -209,7 +210,7 @@ for name, col in (("scrollbar_horizontal", PAL["lavender"]), ("scrollbar_vertica
 # ------------------------------------------------------------------ panels
 def tool_panel():
     w, h = 768, 520
-    d = Doc(w, h)
+    d = Sheet(w, h)
     top = 40
     # scalloped top edge, like the rim of a shell
     n = 12
@@ -233,7 +234,7 @@ def tool_panel():
 
 def side_panel(name, side):
     w, h = 184, 640
-    d = Doc(w, h)
+    d = Sheet(w, h)
     inner = 10 if side == "left" else 6
     shape = rect(inner, 8, w - 16, h - 16, 44, fill=d.lin(["#ffffff", "#ffeaf2", "#f4dcff"]),
                  stroke="#ea9fc0", stroke_width=5)
@@ -256,7 +257,7 @@ side_panel("right_panel", "right")
 def plate(name, word, color):
     w, h = 300, 110
     fs = 56 if len(word) <= 4 else 46
-    d = Doc(w, h)
+    d = Sheet(w, h)
     dd = (f"M26,20 Q{w / 2},2 {w - 26},20 Q{w - 6},{h / 2} {w - 26},{h - 18} Q{w / 2},{h - 2} 26,{h - 18} "
           f"Q6,{h / 2} 26,20 Z")
     d.add(path(dd, fill=dark(color, 0.4), opacity=0.3, transform="translate(0,5)"),
@@ -493,7 +494,7 @@ def fish_tail(d, cx, cy, s, color):
 
 # ------------------------------------------------------------------ category buttons
 def cat_button(name, size, color, draw):
-    d = Doc(size, size)
+    d = Sheet(size, size)
     c = size / 2
     r = size / 2 - 5
     d.add(button_disc(d, c, c - 1, r, color))
@@ -529,7 +530,7 @@ for name, col, draw in dr:
 # ------------------------------------------------------------------ activity pictures
 def thumb(name, color, draw):
     size = 260
-    d = Doc(size, size)
+    d = Sheet(size, size)
     c = size / 2
     d.add(circle(c, c + 5, 122, fill=dark(color, 0.45), opacity=0.3),
           circle(c, c, 122, fill=WHITE),

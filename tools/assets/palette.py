@@ -1,4 +1,27 @@
-"""Colours of the heroine and of every item family.  Item n has colour n on both activities."""
+"""The colours of every picture: the underwater palette of the scenery and the buttons,
+and the heroine's and every item family's (item n has colour n on both activities)."""
+
+# Underwater palette.
+PAL = {
+    "turquoise": "#2ec4c6",
+    "aqua": "#7fe3e0",
+    "deep": "#1b6f9e",
+    "navy": "#16507a",
+    "coral": "#ff7f6e",
+    "coral_light": "#ffb3a3",
+    "pearl": "#fff6ee",
+    "lavender": "#b9a3f0",
+    "lilac": "#d8c8ff",
+    "sand": "#f6d9a0",
+    "sand_dark": "#e2b874",
+    "sun": "#ffd45c",
+    "pink": "#ff9fc4",
+    "rose": "#f0679a",
+    "mint": "#8ee8b0",
+    "leaf": "#3fbf8a",
+    "white": "#ffffff",
+    "ink": "#35426b",
+}
 
 SKIN = "#FFDCC6"
 SKIN_LIGHT = "#FFEADB"
