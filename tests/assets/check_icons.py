@@ -21,6 +21,10 @@ pixel inside the bubble that differs visibly from that colour belongs to the ico
     same silhouette, 1 for silhouettes that share nothing).  Every pair of one bar
     must be at least MIN_SHAPE_DISTANCE apart.
 
+  * buttons on the water: the outer rim of the settings button, the Home button and
+    the spa's page arrows shows at least MIN_CONTRAST:1 against the water behind them
+    (the median colour of their backdrop just around the place they stand).
+
 usage: check_icons.py ASSETS_DIR
 """
 import os
@@ -153,6 +157,68 @@ class Icon:
         return cells
 
 
+# button, the backdrops it stands on, its centre there (pixels from the top left)
+BUTTONS_ON_WATER = [
+    ("setting.png", ["m_background.png", "spa_background.png", "dressup_background.png"], (63, 75)),
+    ("home.png", ["Level_background.png"], (60, 45)),
+    ("next.png", ["spa_background.png"], (690, 745)),
+    ("prev.png", ["spa_background.png"], (83, 745)),
+]
+
+
+def load_rgba(path):
+    with open(path, "rb") as f:
+        return decode(f.read())
+
+
+def rim_luminance(path):
+    """Median luminance of the button's outermost solid pixels."""
+    w, h, px = load_rgba(path)
+    alpha = [px[4 * i + 3] for i in range(w * h)]
+    lums = []
+    for y in range(1, h - 1):
+        for x in range(1, w - 1):
+            i = y * w + x
+            if alpha[i] >= 200 and min(alpha[i - 1], alpha[i + 1], alpha[i - w], alpha[i + w]) < 60:
+                lums.append(luminance(*px[4 * i:4 * i + 3]))
+    lums.sort()
+    return lums[len(lums) // 2] if lums else None
+
+
+def water_luminance(path, centre, inner, outer):
+    """Median luminance of the backdrop in the ring between inner and outer around centre."""
+    w, h, px = load_rgba(path)
+    cx, cy = centre
+    lums = []
+    for y in range(max(0, cy - outer), min(h, cy + outer)):
+        for x in range(max(0, cx - outer), min(w, cx + outer)):
+            if inner <= ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 <= outer:
+                lums.append(luminance(*px[4 * (y * w + x):4 * (y * w + x) + 3]))
+    lums.sort()
+    return lums[len(lums) // 2] if lums else None
+
+
+def check_buttons(folder, errors):
+    for name, backdrops, centre in BUTTONS_ON_WATER:
+        path = os.path.join(folder, name)
+        if not os.path.exists(path):
+            errors.append(f"{name}: missing")
+            continue
+        rim = rim_luminance(path)
+        w, h, _ = load_rgba(path)
+        for back in backdrops:
+            bpath = os.path.join(folder, back)
+            if not os.path.exists(bpath):
+                errors.append(f"{back}: missing")
+                continue
+            water = water_luminance(bpath, centre, max(w, h) // 2 + 4, max(w, h) // 2 + 24)
+            ratio = contrast(rim, water)
+            print(f"{name:12s} on {back:24s} rim against the water {ratio:5.2f}:1")
+            if ratio < MIN_CONTRAST:
+                errors.append(f"{name}: its rim shows {ratio:.2f}:1 against the water of {back}, "
+                              f"less than {MIN_CONTRAST}:1")
+
+
 def shape_distance(a, b):
     union = sum(x or y for x, y in zip(a, b))
     both = sum(x and y for x, y in zip(a, b))
@@ -203,6 +269,7 @@ def main():
                                   f"less than {MIN_SHAPE_DISTANCE}")
         if closest:
             print(f"{bar}: closest pair {closest[1]} and {closest[2]}, shape distance {closest[0]:.2f}")
+    check_buttons(folder, errors)
     if shares:
         print(f"weakest outline: {min(shares)[1]} ({min(shares)[0] * 100:.1f}%)")
     for e in errors:
