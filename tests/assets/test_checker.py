@@ -3,8 +3,9 @@
 missing file, a blank or corrupt picture, identical variants, a broken sound, a
 particle definition whose texture is missing.  The sound check: a file louder or
 quieter than the others, clipping, a sound too long for its place, music not under
-the effects, a sound with no timing rule, a second build with other bytes.
-Fixture files are made here."""
+the effects, a sound with no timing rule, a second build with other bytes.  The
+icon measures: a pale icon without a deep outline, a small icon, two category
+icons of one silhouette.  Fixture files are made here."""
 import os
 import struct
 import subprocess
@@ -16,6 +17,8 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK = os.path.join(HERE, "check_assets.py")
 CHECK_SOUNDS = os.path.join(HERE, "check_sounds.py")
+sys.path.insert(0, HERE)
+import check_icons  # noqa: E402
 
 
 def png(w, h, alpha, filt=1, seed=0):
@@ -86,6 +89,81 @@ class CheckerTest(unittest.TestCase):
                 self.assertEqual(rc, 1, out)
                 self.assertIn(expected, out)
 
+
+
+def bubble_icon(path, shape, size=140, bubble=(234, 248, 251)):
+    """An icon picture: a pale bubble, and on it shape(x, y) -> RGB or None per pixel."""
+    rows = b""
+    c = size / 2
+    for y in range(size):
+        line = bytearray()
+        for x in range(size):
+            r = ((x + 0.5 - c) ** 2 + (y + 0.5 - c) ** 2) ** 0.5
+            if r > size / 2 - 4:
+                line += bytes(4)
+            else:
+                line += bytes(shape(x + 0.5 - c, y + 0.5 - c) or bubble) + b"\xff"
+        rows += b"\x00" + bytes(line)
+
+    def chunk(t, b):
+        return struct.pack(">I", len(b)) + t + b + struct.pack(">I", zlib.crc32(t + b))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def disc(radius, fill, line=None, width=3):
+    def shape(x, y):
+        r = (x * x + y * y) ** 0.5
+        if r > radius:
+            return None
+        return line if line and r > radius - width else fill
+    return shape
+
+
+def bar(half_w, half_h, fill, line):
+    def shape(x, y):
+        if abs(x) > half_w or abs(y) > half_h:
+            return None
+        return line if abs(x) > half_w - 3 or abs(y) > half_h - 3 else fill
+    return shape
+
+
+PEARL, PEARL_LINE, DEEP = (255, 248, 240), (227, 217, 236), (96, 94, 91)
+
+
+class IconMeasureTest(unittest.TestCase):
+    def measure(self, shape):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "icon_earring_1.png")
+            bubble_icon(path, shape)
+            icon = check_icons.Icon(path, "icon_earring_1.png")
+            share, _ = icon.outline()
+            sil = icon.silhouette()
+            return share, icon.extent(sil), sum(sil) / sum(icon.inside), icon.thumb(sil)
+
+    def test_outline_size_and_shape_measures(self):
+        cases = [
+            # label, shape, passes the outline, fills the bubble
+            ("pale pearl", disc(48, PEARL), False, False),
+            ("pale pearl, pale outline", disc(48, PEARL, PEARL_LINE), False, True),
+            ("pale pearl, deep outline", disc(48, PEARL, DEEP), True, True),
+            ("small, deep outline", disc(15, PEARL, DEEP), True, False),
+        ]
+        for label, shape, outlined, big in cases:
+            with self.subTest(label):
+                share, extent, area, _ = self.measure(shape)
+                self.assertEqual(share >= check_icons.MIN_OUTLINE_SHARE, outlined, share)
+                self.assertEqual(extent >= check_icons.MIN_EXTENT and area >= check_icons.MIN_AREA, big,
+                                 (extent, area))
+
+    def test_shape_distance_tells_silhouettes_apart(self):
+        a = self.measure(disc(48, PEARL, DEEP))[3]
+        b = self.measure(disc(48, (200, 80, 80), DEEP))[3]
+        c = self.measure(bar(50, 14, PEARL, DEEP))[3]
+        self.assertEqual(check_icons.shape_distance(a, b), 0.0, "colour alone does not tell shapes apart")
+        self.assertGreater(check_icons.shape_distance(a, c), check_icons.MIN_SHAPE_DISTANCE)
 
 
 def tone(path, seconds=0.25, rms_db=-20.0, wave="sine"):
