@@ -1,16 +1,18 @@
 #include "engine/scene/particle_system.h"
 
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
-#include <pugixml.hpp>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
+#include "engine/base/property_list.h"
 #include "engine/render/texture.h"
 
 namespace reef {
@@ -18,8 +20,10 @@ namespace {
 
 constexpr int kMaxParticles = 2000;
 constexpr long kMaxDefinitionBytes = 4 << 20;
-constexpr size_t kMaxEmbeddedPicture = 16u << 20;
 constexpr float kDegToRad = 0.0174532925f;
+
+#ifndef __EMSCRIPTEN__
+constexpr size_t kMaxEmbeddedPicture = 16u << 20;
 
 // Base64 with whitespace allowed; false on any other stray character.
 bool decodeBase64(const std::string& in, std::vector<uint8_t>& out) {
@@ -68,6 +72,7 @@ bool inflateData(const std::vector<uint8_t>& in, size_t limit, std::vector<uint8
   inflateEnd(&zs);
   return rc == Z_STREAM_END;
 }
+#endif
 
 // A small generator of its own, so effects never shift the game's random sequence.
 struct Rng {
@@ -122,54 +127,6 @@ struct ParticleSystem::Impl {
   void step(float dt);
 };
 
-namespace {
-
-struct PlistValue {
-  double number = 0;
-  std::string text;
-  bool isText = false;
-};
-using PlistDict = std::unordered_map<std::string, PlistValue>;
-
-bool readPlist(const std::string& path, PlistDict& dict, std::string& why) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || st.st_size > kMaxDefinitionBytes) {
-    why = "missing or larger than 4 MiB";
-    return false;
-  }
-  pugi::xml_document doc;
-  pugi::xml_parse_result res = doc.load_file(path.c_str());
-  if (!res) {
-    why = std::string("not well-formed XML (") + res.description() + ")";
-    return false;
-  }
-  pugi::xml_node d = doc.child("plist").child("dict");
-  if (!d) {
-    why = "no property list dictionary";
-    return false;
-  }
-  for (pugi::xml_node k = d.child("key"); k; k = k.next_sibling("key")) {
-    pugi::xml_node v = k.next_sibling();
-    if (!v) break;
-    PlistValue pv;
-    std::string type = v.name();
-    if (type == "real" || type == "integer") {
-      pv.number = std::strtod(v.child_value(), nullptr);
-      if (!std::isfinite(pv.number)) pv.number = 0;
-    } else if (type == "true" || type == "false") {
-      pv.number = type == "true";
-    } else if (type == "string") {
-      pv.text = v.child_value();
-      pv.isText = true;
-    } else {
-      continue;
-    }
-    dict[k.child_value()] = std::move(pv);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool ParticleSystem::Impl::load(const std::string& file) {
   std::string path = resolveAsset(file);
@@ -179,7 +136,7 @@ bool ParticleSystem::Impl::load(const std::string& file) {
     log("particles: cannot open \"%s\"", file.c_str());
     return false;
   }
-  if (!readPlist(path, dict, why)) {
+  if (!readPropertyList(path, kMaxDefinitionBytes, dict, why)) {
     log("particles: cannot read \"%s\": %s", file.c_str(), why.c_str());
     return false;
   }
@@ -267,6 +224,10 @@ bool ParticleSystem::Impl::load(const std::string& file) {
   }
   std::string data = text("textureImageData");
   if ((!texture || texture->empty()) && !data.empty()) {
+#ifdef __EMSCRIPTEN__
+    // The browser decodes pictures only from files, ahead of time.
+    log("particles: \"%s\": embedded textures are not read in the browser build", file.c_str());
+#else
     std::vector<uint8_t> raw, png;
     static const uint8_t kPNG[4] = {0x89, 'P', 'N', 'G'};
     if (!decodeBase64(data, raw)) {
@@ -279,6 +240,7 @@ bool ParticleSystem::Impl::load(const std::string& file) {
     } else {
       texture = TextureCache::instance().addImageData(file + "#texture", png.data(), png.size());
     }
+#endif
   } else if (!texture && !name.empty() && isSafeAssetName(name)) {
     log("particles: \"%s\": texture \"%s\" not found", file.c_str(), name.c_str());
   }

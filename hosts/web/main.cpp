@@ -1,0 +1,336 @@
+// The game in a web browser: WebAssembly with WebGL 1 on the page's canvas. The page
+// (index.html, runtime.js) downloads the asset pack, decodes its pictures and calls
+// tidepool_launch; from then on every animation frame of the browser is a frame of the
+// game. Pointer Events arrive from the page (tidepool_pointer), keys, page visibility,
+// canvas size and the WebGL context's loss through emscripten's HTML5 API.
+//
+// A test run (the page's URL asks for it) plays a script of the headless runner's
+// language instead of real input: exactly 1/60 s of game time a frame, a fixed seed, and
+// the log kept for the test to read.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+#include "app/GameApp.h"
+#include "app/host_bridge.h"
+#include "app/lifecycle.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/trace_audio.h"
+#include "engine/audio/web/web_audio.h"
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/platform/web/browser_surface.h"
+#include "engine/render/context.h"
+#include "engine/scene/director.h"
+#include "engine/scene/render_texture.h"
+#include "hosts/headless/script.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#game";
+constexpr const char* kAssetRoot = "/assets";
+constexpr const char* kWritableDir = "/home/web_user/tidepool";
+constexpr const char* kShotDir = "/shots";
+constexpr double kMaxStep = 0.1;  // after a pause the game goes on instead of jumping ahead
+
+// What the page asks for (runtime.js reads it from the URL).
+EM_JS(int, js_test_mode, (), { return Module.tidepool.config.test ? 1 : 0; });
+EM_JS(int, js_trace, (), { return Module.tidepool.config.trace ? 1 : 0; });
+EM_JS(double, js_seed, (), { return Module.tidepool.config.seed; });
+EM_JS(int, js_test_width, (), { return Module.tidepool.config.width; });
+EM_JS(int, js_test_height, (), { return Module.tidepool.config.height; });
+EM_JS(char*, js_test_script, (), {
+  var s = Module.tidepool.config.script || "";
+  var n = lengthBytesUTF8(s) + 1;
+  var p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+EM_JS(void, js_log_line, (const char* line), { Module.tidepool.logLine(UTF8ToString(line)); });
+EM_JS(void, js_fit_canvas, (), { Module.tidepool.fitCanvas(); });
+EM_JS(void, js_prepare, (const char* root), { Module.tidepool.prepare(UTF8ToString(root)); });
+EM_JS(void, js_launched, (), { Module.tidepool.launched(); });
+EM_JS(void, js_host_request, (const char* what, const char* file), {
+  Module.tidepool.host.request(UTF8ToString(what), UTF8ToString(file));
+});
+EM_JS(void, js_lose_context, (), { Module.tidepool.loseContext(); });
+EM_JS(void, js_shot_taken, (const char* name, const char* path), {
+  Module.tidepool.shotTaken(UTF8ToString(name), UTF8ToString(path));
+});
+EM_JS(void, js_test_finished, (int failed), { Module.tidepool.testFinished(!!failed); });
+
+// The four requests of the game, answered by the page.
+class WebHost : public HostBridge {
+ public:
+  void showFullAd() override { reef::log("host: showFullAd (no advertisements in the browser)"); }
+  void showExitDialog() override {
+    reef::log("host: showExitDialog");
+    js_host_request("exit", "");
+  }
+  void moreApps() override {
+    reef::log("host: moreApps");
+    js_host_request("more", "");
+  }
+  void ShowShareDailog() override {
+    reef::log("host: ShowShareDailog");
+    js_host_request("share", reef::writablePath("Image_Save.png").c_str());
+  }
+};
+
+struct Host {
+  std::unique_ptr<reef::Surface> surface;
+  WebHost bridge;
+  GameApp* app = nullptr;
+  bool test = false;
+  bool hidden = false;
+  bool contextLost = false;
+  double lastTime = -1;  // milliseconds of the previous animation frame
+  // Test runs
+  headless::Script script;
+  size_t next = 0;
+  int64_t frame = 0;
+  int64_t lastFrame = 0;
+  bool drawn = false;
+  bool shotFailed = false;
+  bool finished = false;
+};
+Host g;
+
+void writeLog(const std::string& line) {
+  char stamp[32] = "";
+  if (g.test) std::snprintf(stamp, sizeof stamp, "[%.3f] ", double(g.frame) / headless::kFrameRate);
+  js_log_line((stamp + line).c_str());
+}
+
+void registerContextCallbacks();
+
+EM_BOOL onContextLost(int, const void*, void*) {
+  if (g.contextLost) return EM_TRUE;
+  g.contextLost = true;
+  reef::log("web: the WebGL context was lost");
+  reef::rendererContextLost(false);
+  return EM_TRUE;  // prevents the default, so the browser may restore it
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+  reef::log("web: the WebGL context was restored");
+  if (!g.surface->recreateContext()) {
+    reef::log("web: no drawing context after the restore");
+    return EM_TRUE;
+  }
+  registerContextCallbacks();  // the new handle starts without them
+  g.contextLost = false;
+  g.drawn = false;
+  lifecycle::rendererInit(g.surface->width(), g.surface->height());
+  g.lastTime = -1;
+  return EM_TRUE;
+}
+
+void registerContextCallbacks() {
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
+}
+
+void toBackground() {
+  if (g.hidden || !g.app) return;
+  g.hidden = true;
+  // A phone or a browser may drop the context of a hidden page: paintings are read back
+  // now, while it still works.
+  if (!g.contextLost) reef::RenderTexture::saveAllContents();
+  g.app->applicationDidEnterBackground();
+}
+
+void toForeground() {
+  if (!g.hidden || !g.app) return;
+  g.hidden = false;
+  g.lastTime = -1;
+  g.app->applicationWillEnterForeground();
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (g.test) return EM_FALSE;  // a test run's background comes from its script
+  if (e->hidden) toBackground(); else toForeground();
+  return EM_FALSE;
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+  std::string key = e->key;
+  if (g.test || e->repeat || (key != "Escape" && key != "Backspace")) return EM_FALSE;
+  reef::Director::instance().handleKeyBack();
+  return EM_TRUE;
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+  if (g.test) return EM_FALSE;
+  js_fit_canvas();
+  int w = g.surface->width(), h = g.surface->height();
+  if (w > 0 && h > 0) reef::Director::instance().setFrameSize(float(w), float(h));
+  return EM_FALSE;
+}
+
+// Runs the script commands of the current frame. False once the run is over.
+bool runScriptFrame() {
+  reef::Director& director = reef::Director::instance();
+  for (; g.next < g.script.events.size() && g.script.events[g.next].frame == g.frame; ++g.next) {
+    const headless::Event& e = g.script.events[g.next];
+    reef::Vec2 p(e.x, e.y);
+    switch (e.op) {
+      case headless::Op::Down: director.handleTouchesBegin({e.id}, {p}); break;
+      case headless::Op::Move: director.handleTouchesMove({e.id}, {p}); break;
+      case headless::Op::Up: director.handleTouchesEnd({e.id}, {p}); break;
+      case headless::Op::Back: director.handleKeyBack(); break;
+      case headless::Op::Background: if (g.app) g.app->applicationDidEnterBackground(); break;
+      case headless::Op::Foreground: if (g.app) g.app->applicationWillEnterForeground(); break;
+      case headless::Op::LoseContext:
+        // As a phone does on the way to the background: paintings are read back while the
+        // context works; then the browser really loses it, and the frames wait for its return.
+        reef::RenderTexture::saveAllContents();
+        js_lose_context();
+        ++g.next;
+        return true;
+      case headless::Op::Shot: {
+        if (!g.drawn) director.drawScene();
+        g.drawn = true;
+        std::string path = std::string(kShotDir) + "/" + e.file;
+        if (g.surface->savePNG(path)) {
+          reef::log("shot: %s", e.file.c_str());
+          js_shot_taken(e.file.c_str(), path.c_str());
+        } else {
+          g.shotFailed = true;
+        }
+        break;
+      }
+      case headless::Op::Quit: return false;
+    }
+  }
+  return g.frame < g.lastFrame;
+}
+
+void finishTest() {
+  g.finished = true;
+  if (g.next < g.script.events.size() && g.script.events[g.next].op != headless::Op::Quit)
+    reef::log("web: the run ended before script line %d", g.script.events[g.next].line);
+  reef::log("web: test run finished");
+  js_test_finished(g.shotFailed);
+}
+
+EM_BOOL onFrame(double time, void*) {
+  reef::Director& director = reef::Director::instance();
+  if (g.contextLost) return EM_TRUE;
+  if (g.test) {
+    if (g.finished) return EM_FALSE;
+    if (!runScriptFrame()) {
+      finishTest();
+      return EM_FALSE;
+    }
+    if (g.contextLost) return EM_TRUE;  // a lose-context command: wait for the restore
+    director.mainLoop(float(1.0 / headless::kFrameRate));
+    g.drawn = g.drawn || director.isAnimating();
+    ++g.frame;
+    return EM_TRUE;
+  }
+  if (g.hidden) {
+    g.lastTime = -1;
+    return EM_TRUE;
+  }
+  double dt = g.lastTime < 0 ? 1.0 / 60 : (time - g.lastTime) / 1000.0;
+  g.lastTime = time;
+  if (!(dt >= 0)) dt = 0;
+  if (dt > kMaxStep) dt = kMaxStep;
+  director.mainLoop(float(dt));
+  return EM_TRUE;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page has the asset pack in place and its pictures decoded: start the game.
+EMSCRIPTEN_KEEPALIVE void tidepool_launch() {
+  if (g.surface) return;
+  if (g.test) {
+    reef::setBrowserCanvasSize(kCanvas, js_test_width(), js_test_height());
+  } else {
+    js_fit_canvas();
+  }
+  g.surface = reef::createBrowserSurface(kCanvas, g.test);
+  if (!g.surface) {
+    reef::log("web: this browser gives no WebGL 1 drawing context; the game cannot start");
+    return;
+  }
+  registerContextCallbacks();
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+  setHostBridge(&g.bridge);
+  lifecycle::rendererInit(g.surface->width(), g.surface->height());
+  g.app = GameApp::shared();
+  js_launched();
+  emscripten_request_animation_frame_loop(onFrame, nullptr);
+}
+
+// One pointer of the page, in canvas pixels (origin top left). phase: 0 down, 1 move,
+// 2 up, 3 cancelled. `id` is the game's finger: 0 the mouse, 1 up the touches.
+EMSCRIPTEN_KEEPALIVE void tidepool_pointer(int phase, int id, float x, float y) {
+  if (g.test || !g.app) return;
+  reef::Director& director = reef::Director::instance();
+  reef::Vec2 p(x, y);
+  switch (phase) {
+    case 0: director.handleTouchesBegin({id}, {p}); break;
+    case 1: director.handleTouchesMove({id}, {p}); break;
+    case 2: director.handleTouchesEnd({id}, {p}); break;
+    case 3: director.handleTouchesCancel({id}, {p}); break;
+  }
+}
+
+// The browser's own back button (the page keeps a history entry for it).
+EMSCRIPTEN_KEEPALIVE void tidepool_back() {
+  if (g.test || !g.app) return;
+  reef::Director::instance().handleKeyBack();
+}
+
+// A line for the game's log, from the page.
+EMSCRIPTEN_KEEPALIVE void tidepool_log(const char* line) { reef::log("%s", line); }
+
+// The page's picture of the frame's size has changed (the canvas fills the window).
+EMSCRIPTEN_KEEPALIVE void tidepool_resized() {
+  if (!g.surface || g.test) return;
+  int w = g.surface->width(), h = g.surface->height();
+  if (w > 0 && h > 0) reef::Director::instance().setFrameSize(float(w), float(h));
+}
+
+}  // extern "C"
+
+int main() {
+  g.test = js_test_mode() != 0;
+  reef::setLogSink(writeLog);
+  reef::setTraceEnabled(g.test || js_trace());
+  mkdir("/home/web_user", 0700);
+  mkdir(kWritableDir, 0700);
+  mkdir(kShotDir, 0700);
+  reef::setAssetRoot(kAssetRoot);
+  reef::setWritableDir(kWritableDir);
+  reef::seedRandom(uint64_t(js_seed()));
+  if (g.test) {
+    char* text = js_test_script();
+    std::string error;
+    bool ok = headless::parseScript(text, g.script, error);
+    std::free(text);
+    if (!ok) {
+      reef::log("web: the test script is refused: %s", error.c_str());
+      js_test_finished(1);
+      return 0;
+    }
+    g.lastFrame = g.script.lastFrame + int64_t(headless::kFrameRate);
+  }
+  reef::setAudioEngine(reef::withTrace(reef::createWebAudio()));
+  js_prepare(kAssetRoot);
+  return 0;
+}
