@@ -38,9 +38,12 @@ mkdir -p "$site" "$out/pack/assets"
 # The asset pack: every built asset file, none of the build system's own.
 find "$assets" -maxdepth 1 -type f ! -name Makefile ! -name '*.cmake' -exec cp -l {} "$out/pack/assets/" \; 2>/dev/null ||
   find "$assets" -maxdepth 1 -type f ! -name Makefile ! -name '*.cmake' -exec cp {} "$out/pack/assets/" \;
-python3 /usr/share/emscripten/tools/file_packager.py "$site/tidepool.data" \
-  --preload "$out/pack/assets@/assets" --js-output="$site/tidepool-data.js" --no-node 2>&1 |
-  grep -v "FORCE_FILESYSTEM" || true
+if ! python3 /usr/share/emscripten/tools/file_packager.py "$site/tidepool.data" \
+     --preload "$out/pack/assets@/assets" --js-output="$site/tidepool-data.js" --no-node \
+     >"$out/pack.log" 2>&1; then
+  cat "$out/pack.log" >&2
+  exit 1
+fi
 cp "$out/hosts/web/tidepool.js" "$out/hosts/web/tidepool.wasm" "$root/hosts/web/index.html" \
    "$root/hosts/web/manifest.webmanifest" "$site/"
 for px in 192 512; do rsvg-convert -w $px -h $px "$root/hosts/web/icon.svg" -o "$site/icon-$px.png"; done

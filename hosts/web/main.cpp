@@ -91,6 +91,7 @@ struct Host {
   bool test = false;
   bool hidden = false;
   bool contextLost = false;
+  bool awaitingLoss = false;  // a test run's lose-context: the browser's event is on its way
   double lastTime = -1;  // milliseconds of the previous animation frame
   // Test runs
   headless::Script script;
@@ -114,6 +115,7 @@ void registerContextCallbacks();
 EM_BOOL onContextLost(int, const void*, void*) {
   if (g.contextLost) return EM_TRUE;
   g.contextLost = true;
+  g.awaitingLoss = false;
   reef::log("web: the WebGL context was lost");
   reef::rendererContextLost(false);
   return EM_TRUE;  // prevents the default, so the browser may restore it
@@ -178,7 +180,7 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
 // Runs the script commands of the current frame. False once the run is over.
 bool runScriptFrame() {
   reef::Director& director = reef::Director::instance();
-  for (; g.next < g.script.events.size() && g.script.events[g.next].frame == g.frame; ++g.next) {
+  for (; g.next < g.script.events.size() && g.script.events[g.next].frame <= g.frame; ++g.next) {
     const headless::Event& e = g.script.events[g.next];
     reef::Vec2 p(e.x, e.y);
     switch (e.op) {
@@ -192,6 +194,7 @@ bool runScriptFrame() {
         // As a phone does on the way to the background: paintings are read back while the
         // context works; then the browser really loses it, and the frames wait for its return.
         reef::RenderTexture::saveAllContents();
+        g.awaitingLoss = true;
         js_lose_context();
         ++g.next;
         return true;
@@ -223,14 +226,14 @@ void finishTest() {
 
 EM_BOOL onFrame(double time, void*) {
   reef::Director& director = reef::Director::instance();
-  if (g.contextLost) return EM_TRUE;
+  if (g.contextLost || g.awaitingLoss) return EM_TRUE;
   if (g.test) {
     if (g.finished) return EM_FALSE;
     if (!runScriptFrame()) {
       finishTest();
       return EM_FALSE;
     }
-    if (g.contextLost) return EM_TRUE;  // a lose-context command: wait for the restore
+    if (g.awaitingLoss) return EM_TRUE;  // a lose-context command: wait for the restore
     director.mainLoop(float(1.0 / headless::kFrameRate));
     g.drawn = g.drawn || director.isAnimating();
     ++g.frame;
