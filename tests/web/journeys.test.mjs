@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { Run, Script, differingShare, launchBrowser, places, requireBuild, runInBrowser, startServer } from "./support.mjs";
+import { Script, differingShare, launchBrowser, places, requireBuild, runInBrowser, site, startServer } from "./support.mjs";
 
 const visits = [
   { activity: "spa", scene: "spa", sound: 'audio: effect "spa.mp3"' },
@@ -30,7 +30,7 @@ describe("journeys in the browser", () => {
   let server, browser, page;
   before(async () => {
     requireBuild();
-    server = await startServer(process.env.TIDEPOOL_WEB_SITE || new URL("../../build-web/site", import.meta.url).pathname);
+    server = await startServer(site);
     browser = await launchBrowser();
     page = await browser.newPage();
   });

@@ -29,7 +29,7 @@ export async function launchBrowser() {
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: "new",
     args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox",
-           "--autoplay-policy=user-gesture-required", "--disable-dev-shm-usage"],
+           "--disable-dev-shm-usage"],
   });
 }
 

@@ -1,0 +1,140 @@
+// The page with real input: Chromium's own touch, mouse and key events (DevTools input),
+// the browser's back button, the host's dialogs, the parental gate and the share's
+// download. The game runs on real time here, so the test waits for trace lines.
+import assert from "node:assert/strict";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { decodePNG, launchBrowser, places, requireBuild, site, startServer } from "./support.mjs";
+
+let server, browser, page, cdp, downloads;
+before(async () => {
+  requireBuild();
+  server = await startServer(site);
+  browser = await launchBrowser();
+  page = await browser.newPage();
+  await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1, hasTouch: true });
+  cdp = await page.createCDPSession();
+  downloads = mkdtempSync(path.join(os.tmpdir(), "tidepool-downloads-"));
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (downloads) rmSync(downloads, { recursive: true, force: true });
+});
+
+// Polls a condition (downloads land in a folder, with no event to wait for).
+async function until(check, ms = 20000) {
+  for (const end = Date.now() + ms; !(await check());) {
+    if (Date.now() > end) return false;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return true;
+}
+const lines = () => page.evaluate(() => Module.tidepool.lines.map((l) => l.line));
+// Waits until a log line starting with `prefix` has been written `n` times.
+function waitLine(prefix, n = 1, timeout = 60000) {
+  return page.waitForFunction((p, k) => window.Module && Module.tidepool &&
+    Module.tidepool.lines.filter((l) => l.line.startsWith(p)).length >= k, { timeout, polling: 50 }, prefix, n);
+}
+const count = async (prefix) => (await lines()).filter((l) => l.startsWith(prefix)).length;
+
+// Touches a place until the game answers with `line` (a button may still be sliding in).
+async function touchUntil(p, line) {
+  const before = await count(line);
+  for (let i = 0; i < 40; i++) {
+    await page.touchscreen.tap(p.x, p.y);
+    try {
+      await waitLine(line, before + 1, 500);
+      return;
+    } catch {}
+  }
+  assert.fail(`no "${line}" after touching ${p.x},${p.y}\n${(await lines()).join("\n")}`);
+}
+
+async function answerGate() {
+  await page.waitForSelector(".overlay[data-kind=gate]");
+  const q = await page.$eval(".overlay[data-kind=gate] p", (el) => el.textContent);
+  const [, a, b] = /what is (\d+) \+ (\d+)\?/.exec(q);
+  const buttons = await page.$$(".overlay[data-kind=gate] button");
+  for (const btn of buttons)
+    if ((await btn.evaluate((el) => el.textContent)) === String(+a + +b)) return btn.click();
+  assert.fail("no right answer among the buttons: " + q);
+}
+
+test("touch, mouse, keys and the back button play the game; the page's dialogs answer", async () => {
+  await page.goto(`${server.address}index.html?trace&seed=3`);
+  await waitLine("scene: Main_screen");
+  // The canvas fills the window at the device's pixel ratio.
+  assert.deepEqual(await page.$eval("#game", (c) => [c.width, c.height]), [768, 1024]);
+
+  await touchUntil(places.kPlay, "scene: Level_screen");
+  // Sound plays (headless Chromium allows it before the first touch, so the unlock itself
+  // is not seen here).
+  await page.waitForFunction(() => Module.tidepool.audio.state() === "running");
+
+  // The mouse is one finger: a click on the spa picture, then the soap dragged over the face.
+  await page.mouse.click(places.kSpaThumb.x, places.kSpaThumb.y);
+  await waitLine("scene: spa");
+  const flagsBefore = await count("flag -> ");
+  for (let i = 0; i < 40 && (await count("flag -> ")) === flagsBefore; i++) {
+    await page.mouse.move(places.kSoap.x, places.kSoap.y);
+    await page.mouse.down();
+    await page.mouse.move(230, 520, { steps: 12 });
+    await page.mouse.move(420, 540, { steps: 12 });
+    await page.mouse.up();
+  }
+  assert.ok((await count("flag -> ")) > flagsBefore, (await lines()).join("\n"));
+
+  // Two fingers at once: the second comes and goes while the first one washes.
+  const flags2 = await count("flag -> ");
+  const t = (points) => points.map(([x, y], i) => ({ x, y, id: i + 1 }));
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: t([[places.kSoap.x, places.kSoap.y]]) });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: t([[places.kSoap.x, places.kSoap.y], [600, 300]]) });
+  for (let i = 1; i <= 30; i++)
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove",
+      touchPoints: t([[200 + i * 8, 430 + i * 4], [600, 300 + i]]) });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  const all = await lines();
+  assert.equal(all.filter((l) => /^touch \d+ (began twice|ignored)/.test(l)).length, 0, all.join("\n"));
+  assert.ok((await count("flag -> ")) >= flags2);
+
+  // Share: the settings panel, the grown-up's sum, and the picture as a download.
+  await touchUntil(places.kSettings, 'audio: effect "Tap_Sound.mp3"');
+  await touchUntil(places.kShare, "host: ShowShareDailog");
+  await answerGate();
+  await waitLine("web: picture downloaded as");
+  const name = (await lines()).find((l) => l.startsWith("web: picture downloaded as")).match(/"(.*)"/)[1];
+  assert.match(name, /^Tidepool Salon \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\.png$/);
+  const file = path.join(downloads, name);
+  assert.ok(await until(() => existsSync(file) && readFileSync(file).length > 0), `no ${name} among ${readdirSync(downloads)}`);
+  const written = await page.evaluate(() => Array.from(Module.FS.readFile("/home/web_user/tidepool/Image_Save.png")));
+  assert.deepEqual(readFileSync(file), Buffer.from(written));
+  const picture = decodePNG(readFileSync(file));
+  assert.deepEqual([picture.width, picture.height], [768, 1024]);
+
+  // Escape is Back; so is the browser's own back button.
+  await page.keyboard.press("Escape");
+  await waitLine("scene: Level_screen", 2);
+  await page.goBack();
+  await waitLine("scene: Main_screen", 2);
+
+  // At the title Back asks to leave: Stay keeps the game, Leave (past the gate) goes back
+  // in the browser's history.
+  await page.keyboard.press("Backspace");
+  await waitLine("host: showExitDialog");
+  await page.waitForSelector(".overlay[data-kind=exit]");
+  const [stay] = await page.$$(".overlay[data-kind=exit] button");
+  await stay.click();
+  await waitLine("web: exit dialog: stay");
+  await page.keyboard.press("Escape");
+  await waitLine("host: showExitDialog", 2);
+  await page.waitForSelector(".overlay[data-kind=exit]");
+  const [, leave] = await page.$$(".overlay[data-kind=exit] button");
+  await leave.click();
+  await answerGate();
+  await page.waitForFunction(() => location.href === "about:blank", { timeout: 20000 });
+});
