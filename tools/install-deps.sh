@@ -16,3 +16,9 @@ $SUDO apt-get install -y --no-install-recommends librsvg2-bin fonts-quicksand fo
 $SUDO apt-get install -y --no-install-recommends openjdk-17-jdk-headless xvfb xauth
 # benchmark-only peers for bench/ (never linked into the game)
 $SUDO apt-get install -y --no-install-recommends libsfml-dev
+# web build and its browser tests: Debian's emscripten and chromium, node and npm (kept when
+# already there), then the pinned test packages of package-lock.json
+$SUDO apt-get install -y --no-install-recommends emscripten chromium
+command -v node >/dev/null || $SUDO apt-get install -y --no-install-recommends nodejs
+command -v npm >/dev/null || $SUDO apt-get install -y --no-install-recommends npm
+(cd "$(dirname "$0")/.." && npm ci --no-audit --no-fund)

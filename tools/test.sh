@@ -13,6 +13,7 @@ echo "== normal build ($build)"
 cmake -S "$root" -B "$build" -DTIDEPOOL_BUILD_ASSETS=ON -DTIDEPOOL_BUILD_BENCH=ON
 cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+echo "== web build and browser tests"; JOBS=$jobs bash "$root/tools/web.sh"; (cd "$root" && node --test tests/web/*.test.mjs)
 
 echo "== sanitizer build ($asan)"
 cmake -S "$root" -B "$asan" -DTIDEPOOL_SANITIZE=ON -DTIDEPOOL_BUILD_ASSETS=OFF \
