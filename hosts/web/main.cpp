@@ -17,19 +17,15 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "app/GameApp.h"
 #include "app/host_bridge.h"
-#include "app/lifecycle.h"
 #include "engine/audio/audio_engine.h"
-#include "engine/audio/trace_audio.h"
 #include "engine/audio/web/web_audio.h"
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/platform/web/browser_surface.h"
-#include "engine/render/context.h"
 #include "engine/scene/director.h"
 #include "engine/scene/render_texture.h"
+#include "hosts/common/game_host.h"
 #include "hosts/headless/script.h"
 
 namespace {
@@ -38,7 +34,6 @@ constexpr const char* kCanvas = "#game";
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kWritableDir = "/home/web_user/tidepool";
 constexpr const char* kShotDir = "/shots";
-constexpr double kMaxStep = 0.1;  // after a pause the game goes on instead of jumping ahead
 
 // What the page asks for (runtime.js reads it from the URL).
 EM_JS(int, js_test_mode, (), { return Module.tidepool.config.test ? 1 : 0; });
@@ -66,9 +61,12 @@ EM_JS(void, js_shot_taken, (const char* name, const char* path), {
 });
 EM_JS(void, js_test_finished, (int failed), { Module.tidepool.testFinished(!!failed); });
 
-// The four requests of the game, answered by the page.
-class WebHost : public HostBridge {
+// Sound through Web Audio; the game's four requests answered by the page.
+class WebPlatform : public host::Platform, public HostBridge {
  public:
+  std::unique_ptr<reef::AudioEngine> createAudio() override { return reef::createWebAudio(); }
+  HostBridge& bridge() override { return *this; }
+
   void showFullAd() override { reef::log("host: showFullAd (no advertisements in the browser)"); }
   void showExitDialog() override {
     reef::log("host: showExitDialog");
@@ -78,7 +76,7 @@ class WebHost : public HostBridge {
     reef::log("host: moreApps");
     js_host_request("more", "");
   }
-  void ShowShareDailog() override {
+  void showShareDialog() override {
     reef::log("host: ShowShareDailog");
     js_host_request("share", reef::writablePath("Image_Save.png").c_str());
   }
@@ -86,10 +84,9 @@ class WebHost : public HostBridge {
 
 struct Host {
   std::unique_ptr<reef::Surface> surface;
-  WebHost bridge;
-  GameApp* app = nullptr;
+  WebPlatform platform;
+  host::GameHost game{platform};
   bool test = false;
-  bool hidden = false;
   bool contextLost = false;
   bool awaitingLoss = false;  // a test run's lose-context: the browser's event is on its way
   double lastTime = -1;  // milliseconds of the previous animation frame
@@ -117,7 +114,7 @@ EM_BOOL onContextLost(int, const void*, void*) {
   g.contextLost = true;
   g.awaitingLoss = false;
   reef::log("web: the WebGL context was lost");
-  reef::rendererContextLost(false);
+  g.game.contextLost(false);
   return EM_TRUE;  // prevents the default, so the browser may restore it
 }
 
@@ -130,7 +127,7 @@ EM_BOOL onContextRestored(int, const void*, void*) {
   registerContextCallbacks();  // the new handle starts without them
   g.contextLost = false;
   g.drawn = false;
-  lifecycle::rendererInit(g.surface->width(), g.surface->height());
+  g.game.contextRestored(g.surface->width(), g.surface->height());
   g.lastTime = -1;
   return EM_TRUE;
 }
@@ -140,66 +137,59 @@ void registerContextCallbacks() {
   emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
 }
 
-void toBackground() {
-  if (g.hidden || !g.app) return;
-  g.hidden = true;
-  // A phone or a browser may drop the context of a hidden page: paintings are read back
-  // now, while it still works.
-  if (!g.contextLost) reef::RenderTexture::saveAllContents();
-  g.app->applicationDidEnterBackground();
-}
-
-void toForeground() {
-  if (!g.hidden || !g.app) return;
-  g.hidden = false;
-  g.lastTime = -1;
-  g.app->applicationWillEnterForeground();
-}
-
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (g.test) return EM_FALSE;  // a test run's background comes from its script
-  if (e->hidden) toBackground(); else toForeground();
+  // A test run goes to the background and back by its script only.
+  if (g.test || !g.game.launched()) return EM_FALSE;
+  if (e->hidden) {
+    // A browser may drop the context of a hidden page without warning: paintings are read
+    // back now, while it still works.
+    if (!g.contextLost && !g.game.paused()) reef::RenderTexture::saveAllContents();
+    g.game.pause();
+  } else {
+    g.lastTime = -1;
+    g.game.resume();
+  }
   return EM_FALSE;
 }
 
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
   std::string key = e->key;
   if (g.test || e->repeat || (key != "Escape" && key != "Backspace")) return EM_FALSE;
-  reef::Director::instance().handleKeyBack();
+  g.game.back();
   return EM_TRUE;
 }
 
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
   if (g.test) return EM_FALSE;
   js_fit_canvas();
-  int w = g.surface->width(), h = g.surface->height();
-  if (w > 0 && h > 0) reef::Director::instance().setFrameSize(float(w), float(h));
+  g.game.resized(g.surface->width(), g.surface->height());
   return EM_FALSE;
 }
 
 // Runs the script commands of the current frame. False once the run is over.
 bool runScriptFrame() {
-  reef::Director& director = reef::Director::instance();
   for (; g.next < g.script.events.size() && g.script.events[g.next].frame <= g.frame; ++g.next) {
     const headless::Event& e = g.script.events[g.next];
-    reef::Vec2 p(e.x, e.y);
+    std::vector<int> id{e.id};
+    std::vector<reef::Vec2> p{reef::Vec2(e.x, e.y)};
     switch (e.op) {
-      case headless::Op::Down: director.handleTouchesBegin({e.id}, {p}); break;
-      case headless::Op::Move: director.handleTouchesMove({e.id}, {p}); break;
-      case headless::Op::Up: director.handleTouchesEnd({e.id}, {p}); break;
-      case headless::Op::Back: director.handleKeyBack(); break;
-      case headless::Op::Background: if (g.app) g.app->applicationDidEnterBackground(); break;
-      case headless::Op::Foreground: if (g.app) g.app->applicationWillEnterForeground(); break;
+      case headless::Op::Down: g.game.touchesBegan(id, p); break;
+      case headless::Op::Move: g.game.touchesMoved(id, p); break;
+      case headless::Op::Up: g.game.touchesEnded(id, p); break;
+      case headless::Op::Back: g.game.back(); break;
+      case headless::Op::Background: g.game.pause(); break;
+      case headless::Op::Foreground: g.game.resume(); break;
       case headless::Op::LoseContext:
-        // As a phone does on the way to the background: paintings are read back while the
-        // context works; then the browser really loses it, and the frames wait for its return.
-        reef::RenderTexture::saveAllContents();
+        // As a phone does on the way to the background: the game lets go of the context
+        // while it still works; then the browser really loses it, and the frames wait for
+        // its return.
+        g.game.contextLost(true);
         g.awaitingLoss = true;
         js_lose_context();
         ++g.next;
         return true;
       case headless::Op::Shot: {
-        if (!g.drawn) director.drawScene();
+        if (!g.drawn) reef::Director::instance().drawScene();
         g.drawn = true;
         std::string path = std::string(kShotDir) + "/" + e.file;
         if (g.surface->savePNG(path)) {
@@ -225,7 +215,6 @@ void finishTest() {
 }
 
 EM_BOOL onFrame(double time, void*) {
-  reef::Director& director = reef::Director::instance();
   if (g.contextLost || g.awaitingLoss) return EM_TRUE;
   if (g.test) {
     if (g.finished) return EM_FALSE;
@@ -234,20 +223,19 @@ EM_BOOL onFrame(double time, void*) {
       return EM_FALSE;
     }
     if (g.awaitingLoss) return EM_TRUE;  // a lose-context command: wait for the restore
-    director.mainLoop(float(1.0 / headless::kFrameRate));
-    g.drawn = g.drawn || director.isAnimating();
+    g.game.frame(1.0 / headless::kFrameRate);
+    g.drawn = g.drawn || reef::Director::instance().isAnimating();
     ++g.frame;
     return EM_TRUE;
   }
-  if (g.hidden) {
+  if (g.game.paused()) {
     g.lastTime = -1;
     return EM_TRUE;
   }
+  // Real elapsed time; the contract clamps a long one (after a pause) to a tenth of a second.
   double dt = g.lastTime < 0 ? 1.0 / 60 : (time - g.lastTime) / 1000.0;
   g.lastTime = time;
-  if (!(dt >= 0)) dt = 0;
-  if (dt > kMaxStep) dt = kMaxStep;
-  director.mainLoop(float(dt));
+  g.game.frame(dt);
   return EM_TRUE;
 }
 
@@ -272,9 +260,7 @@ EMSCRIPTEN_KEEPALIVE void tidepool_launch() {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
-  setHostBridge(&g.bridge);
-  lifecycle::rendererInit(g.surface->width(), g.surface->height());
-  g.app = GameApp::shared();
+  g.game.launch(g.surface->width(), g.surface->height());
   js_launched();
   emscripten_request_animation_frame_loop(onFrame, nullptr);
 }
@@ -282,21 +268,20 @@ EMSCRIPTEN_KEEPALIVE void tidepool_launch() {
 // One pointer of the page, in canvas pixels (origin top left). phase: 0 down, 1 move,
 // 2 up, 3 cancelled. `id` is the game's finger: 0 the mouse, 1 up the touches.
 EMSCRIPTEN_KEEPALIVE void tidepool_pointer(int phase, int id, float x, float y) {
-  if (g.test || !g.app) return;
-  reef::Director& director = reef::Director::instance();
-  reef::Vec2 p(x, y);
+  if (g.test) return;
+  std::vector<int> ids{id};
+  std::vector<reef::Vec2> p{reef::Vec2(x, y)};
   switch (phase) {
-    case 0: director.handleTouchesBegin({id}, {p}); break;
-    case 1: director.handleTouchesMove({id}, {p}); break;
-    case 2: director.handleTouchesEnd({id}, {p}); break;
-    case 3: director.handleTouchesCancel({id}, {p}); break;
+    case 0: g.game.touchesBegan(ids, p); break;
+    case 1: g.game.touchesMoved(ids, p); break;
+    case 2: g.game.touchesEnded(ids, p); break;
+    case 3: g.game.touchesCancelled(ids, p); break;
   }
 }
 
 // The browser's own back button (the page keeps a history entry for it).
 EMSCRIPTEN_KEEPALIVE void tidepool_back() {
-  if (g.test || !g.app) return;
-  reef::Director::instance().handleKeyBack();
+  if (!g.test) g.game.back();
 }
 
 // A line for the game's log, from the page.
@@ -304,9 +289,7 @@ EMSCRIPTEN_KEEPALIVE void tidepool_log(const char* line) { reef::log("%s", line)
 
 // The page's picture of the frame's size has changed (the canvas fills the window).
 EMSCRIPTEN_KEEPALIVE void tidepool_resized() {
-  if (!g.surface || g.test) return;
-  int w = g.surface->width(), h = g.surface->height();
-  if (w > 0 && h > 0) reef::Director::instance().setFrameSize(float(w), float(h));
+  if (g.surface && !g.test) g.game.resized(g.surface->width(), g.surface->height());
 }
 
 }  // extern "C"
@@ -314,13 +297,9 @@ EMSCRIPTEN_KEEPALIVE void tidepool_resized() {
 int main() {
   g.test = js_test_mode() != 0;
   reef::setLogSink(writeLog);
-  reef::setTraceEnabled(g.test || js_trace());
   mkdir("/home/web_user", 0700);
   mkdir(kWritableDir, 0700);
   mkdir(kShotDir, 0700);
-  reef::setAssetRoot(kAssetRoot);
-  reef::setWritableDir(kWritableDir);
-  reef::seedRandom(uint64_t(js_seed()));
   if (g.test) {
     char* text = js_test_script();
     std::string error;
@@ -333,7 +312,13 @@ int main() {
     }
     g.lastFrame = g.script.lastFrame + int64_t(headless::kFrameRate);
   }
-  reef::setAudioEngine(reef::withTrace(reef::createWebAudio()));
+  host::Setup setup;
+  setup.assets = kAssetRoot;
+  setup.writable = kWritableDir;
+  setup.trace = g.test || js_trace();
+  setup.seeded = true;
+  setup.seed = uint64_t(js_seed());
+  g.game.start(setup);
   js_prepare(kAssetRoot);
   return 0;
 }
