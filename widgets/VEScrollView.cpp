@@ -117,8 +117,9 @@ void VEScrollView::reArrange() {
       y -= ch + kCellGap;
     }
     cellsExtent = Size(w, std::trunc(std::fabs(y - h / 2)));
-  } else if (!container->getChildren().empty()) {
-    // A new list has no type yet; only cells without a type are worth a line.
+  } else {
+    // Also on a new list's first layout (init enables touch input before the owner has
+    // set a type): one line for every list that is built.
     wrongType();
   }
 }

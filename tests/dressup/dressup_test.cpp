@@ -287,3 +287,10 @@ TEST_F(DressUpTest, SwayingHeroineKeepsHerWholeTail) {
   }
   EXPECT_GT(differing, 200) << "the fin below the layer's edge is missing";
 }
+
+// Seven lists (the category list and six item lists), one "wrong scroll type" line each
+// from its first layout.
+TEST_F(DressUpTest, BuildingTheWardrobeLogsOneWrongScrollTypeLinePerList) {
+  open();
+  EXPECT_EQ(logCount("wrong scroll type"), 7);
+}

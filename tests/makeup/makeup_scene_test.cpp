@@ -131,3 +131,10 @@ TEST_F(MakeUpTest, ItemListsHoldTheirIconsTaggedByCategoryAndNumber) {
   EXPECT_EQ(m->categoryList->scrollType, 1);
   EXPECT_FLOAT_EQ(button(2)->getPositionY(), button(2)->getContentSize().height / 2);
 }
+
+// Seven lists (the category bar and six item lists), one "wrong scroll type" line each
+// from its first layout.
+TEST_F(MakeUpTest, BuildingTheTableLogsOneWrongScrollTypeLinePerList) {
+  open();
+  EXPECT_EQ(logCount("wrong scroll type"), 7);
+}

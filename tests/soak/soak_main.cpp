@@ -62,6 +62,7 @@ const char* const kAllowed[] = {
     "eyeball #",
     "ccp(POSX* #, POSY* #)",
     "click node # @",
+    "wrong scroll type",  // once from each item list's first layout
     "notification: event_come_to_foreground",
     "renderer: drawing context recreated, textures reloaded, event_come_to_foreground posted",
 };

@@ -456,3 +456,16 @@ TEST_F(ScrollViewPixels, ClipFollowsTheSqueezedScreen) {
 }
 
 }  // namespace
+
+// A new list has no type at its first layout (its init enables touch input before the
+// owner sets one) and says so, once; the owner's own layouts after that say nothing.
+TEST_F(ScrollViewTest, ANewListLogsWrongScrollTypeOnceFromItsFirstLayout) {
+  for (int type : {1, 2}) {
+    logs.clear();
+    VEScrollView* l = makeList(type, Size(200, 100), Vec2(300, 300), 3, 40, 40);
+    EXPECT_EQ(logCount("wrong scroll type"), 1) << type;
+    drag(cellPoint(l, 0), cellPoint(l, 0) + Vec2(20, 20), 3);
+    seconds(1);
+    EXPECT_EQ(logCount("wrong scroll type"), 1) << type;
+  }
+}
