@@ -11,9 +11,12 @@ mkdir -p "$work/classes" "$work/writable"
 javac -d "$work/classes" "$here/HostTest.java" "$here/$variant/org/tidepool/salon/TidepoolActivity.java" \
   "$java_src/org/tidepool/salon/TidepoolRenderer.java"
 # A library built with the sanitizers needs their runtimes loaded first; the JVM's own
-# signal handling and its memory are none of their business.
+# signal handling and its memory are none of their business. The list is read whole
+# before it is searched: `ldd | grep -q` under pipefail fails now and then, when grep stops
+# at the first match and ldd dies writing into the closed pipe.
 preload=""
-if ldd "$libdir/libtidepool.so" | grep -q libasan; then
+libs=$(ldd "$libdir/libtidepool.so")
+if grep -q libasan <<<"$libs"; then
   for rt in libasan.so libubsan.so; do preload="$preload $(${CXX:-g++} -print-file-name=$rt)"; done
   export ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:handle_sigbus=0:handle_sigfpe=0:handle_abort=0
 fi
