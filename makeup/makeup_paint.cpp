@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "makeup/MakeOver.h"
 #include "makeup/makeup_pictures.h"
+#include "widgets/VEScrollView.h"
 
 using namespace reef;
 
@@ -36,6 +37,9 @@ void MakeOver::touchesBegan(const TouchSet& touches) {
         Sequence::create({ScaleTo::create(0.2f, m * 0.8f), ScaleTo::create(0.2f, m * 1)}));
     paintMode = i + 1;
     tool->setZOrder(101);
+    // The tool's resting spot overlaps the item list: the touch that picks the tool up
+    // is not also a tap on the icon under it.
+    for (VEScrollView* list : itemLists) list->leaveTouch(touches.front());
     if (tool == blusherBrush) brush->setScale(1.1f);
     strokeOpen = false;
   }

@@ -158,6 +158,10 @@ bool VEScrollView::touchBegan(reef::Touch* touch) {
   Vec2 p = touch->getLocation();
   scrollX = p.x;
   scrollY = p.y;
+  if (touch == leftTouch_) {
+    leftTouch_ = nullptr;
+    return false;
+  }
   // The window is tested in the parent's space, where the bounding box lives.
   Vec2 local = getParent() ? getParent()->convertToNodeSpace(p) : p;
   if (!boundingBox().containsPoint(local)) return false;
@@ -253,6 +257,7 @@ bool VEScrollView::easing(float target) {
 }
 
 void VEScrollView::update(float) {
+  leftTouch_ = nullptr;
   if (!isEnabled) return;
   if (!isTouching) {
     Vec2 o = container->getPosition();

@@ -106,6 +106,12 @@ class VEScrollView : public reef::Layer {
   // and returns it (null when no cell is there).
   reef::Node* touchCheck(reef::Vec2 point);
 
+  // The owner keeps this touch for itself (it picked up a tool with it): the list neither
+  // scrolls with it nor reports a cell for it. An owner sees a touch before its lists do,
+  // so its touch-began may hand over the touch it is handling; a touch not met by the
+  // next frame is forgotten.
+  void leaveTouch(const reef::Touch* touch) { leftTouch_ = touch; }
+
   // Also stores isEnabled and lays the cells out again.
   void setTouchEnabled(bool enabled) override;
 
@@ -149,4 +155,5 @@ class VEScrollView : public reef::Layer {
   float spanY() const { return cellsExtent.height - viewSize.height; }
   void updateScrollBar();
   void endTouch(reef::Touch* touch, bool mayTap);
+  const reef::Touch* leftTouch_ = nullptr;  // compared only, never followed
 };

@@ -243,3 +243,43 @@ TEST_F(MakeUpPaintTest, StrokeErasesOnlyAlongTheToolsPath) {
   EXPECT_EQ(stray, 0);
   up(b);
 }
+
+// A tool waiting at its resting spot overlaps the item list. Picking it up there, at
+// touch-down (lips report at once) or as a tap (the others report at the lift), is not
+// also a tap on the icon under the finger: the colour stays the one chosen.
+TEST_F(MakeUpPaintTest, PickingUpAToolOverTheListTapsNoIcon) {
+  open();
+  int* const look[] = {&lips, &eyeShadow, &faceshadow};
+  for (int k = 0; k < 3; ++k) {
+    const Tool& t = kTools[k];
+    SCOPED_TRACE(t.category);
+    choose(t.category, 2);
+    frames(1);
+    Sprite* tool = m->*t.tool;
+    VEScrollView* list = m->itemLists[t.category - 1];
+    auto world = [](Node* n) { return n->getParent()->nodeToWorldTransform().applyRect(n->boundingBox()); };
+    const Rect toolBox = world(tool), window = world(list);
+    // A point on the tool, inside the list's window and on one of its icons.
+    Vec2 p;
+    bool found = false;
+    for (float x = toolBox.minX() + 1; x < toolBox.maxX() && !found; x += 2)
+      for (float y = toolBox.minY() + 1; y < toolBox.maxY() && !found; y += 2) {
+        if (!window.containsPoint({x, y})) continue;
+        for (Node* c : list->getAllCells())
+          if (world(c).containsPoint({x, y})) {
+            p = Vec2(x, y);
+            found = true;
+          }
+      }
+    // The blusher brush rests clear of its narrower icons.
+    if (!found && t.mode == 3) continue;
+    ASSERT_TRUE(found) << "the resting tool no longer overlaps an icon";
+    logs.clear();
+    down(p);
+    EXPECT_EQ(m->paintMode, t.mode);
+    frames(1);
+    up(p);
+    for (const std::string& l : logs) EXPECT_NE(l.rfind("click node", 0), 0u) << l;
+    EXPECT_EQ(*look[k], 2);
+  }
+}
