@@ -12,6 +12,7 @@
 #include "makeup/makeup_pictures.h"
 #include "settings/SettingPannel.h"
 #include "widgets/VEScrollView.h"
+#include "widgets/clipping_node.h"
 
 using namespace reef;
 
@@ -60,6 +61,12 @@ bool MakeOver::init() {
   brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
 
   buildFace();
+  // Painting shows only on the three painted layers: the snapshot is drawn there alone,
+  // so it never covers the left panel (and costs no fill elsewhere).
+  clipRenderTexture(paintTexture, [this] {
+    return unionOf({lipsLayer->boundingBox(), eyeShadowLayer->boundingBox(),
+                    blusherLayer->boundingBox()});
+  });
 
   leftPanel = Sprite::create("left_panel.png");
   leftPanel->setPosition(layout::designPoint(-188.61f, 569.92f));

@@ -16,6 +16,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "settings/SettingPannel.h"
+#include "widgets/clipping_node.h"
 
 using namespace reef;
 
@@ -205,6 +206,11 @@ bool spa::init() {
                                        static_cast<int>(winSize.height), PixelFormat::RGBA8888);
   paintTexture->setPosition(winSize.width / 2, winSize.height / 2);
   addChild(paintTexture, 0);
+  // Foam and masks are drawn only inside their overlays; elsewhere the snapshot is the
+  // face itself, so it is drawn inside the overlays alone (which saves the fill).
+  clipRenderTexture(paintTexture, [this] {
+    return unionOf({soapFoam->boundingBox(), faceMask1->boundingBox(), faceMask2->boundingBox()});
+  });
 
   brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
 

@@ -283,3 +283,33 @@ TEST_F(MakeUpPaintTest, PickingUpAToolOverTheListTapsNoIcon) {
     EXPECT_EQ(*look[k], 2);
   }
 }
+
+// Pixels: once a stroke has started, the snapshot shows only on the painted layers. With
+// it hidden, every pixel of the left panel stays as it was (before, her shoulder in the
+// snapshot covered the panel's lower right corner).
+TEST_F(MakeUpPaintTest, TheSnapshotLeavesTheLeftPanelAlone) {
+  if (!useGL()) GTEST_SKIP() << "no EGL device";
+  open(true);
+  const Tool& t = kTools[0];
+  grab(t, 2);
+  const Vec2 lips = m->lipsLayer->getPosition();
+  for (int i = 0; i <= 4; ++i) moveTo(lips + Vec2(-20 + 10 * i, 0));
+  ASSERT_EQ(m->paintTexture->getZOrder(), 1) << "the snapshot was taken";
+  auto frame = [&] {
+    Director::instance().drawScene();
+    return surface()->readRGB();
+  };
+  auto shown = frame();
+  m->paintTexture->setVisible(false);
+  auto hidden = frame();
+  m->paintTexture->setVisible(true);
+  up(lips);
+  Rect panel = m->leftPanel->getParent()->nodeToWorldTransform().applyRect(m->leftPanel->boundingBox());
+  int differing = 0;
+  for (int y = std::max(0, int(panel.minY())); y < std::min(1024, int(panel.maxY())); ++y)
+    for (int x = std::max(0, int(panel.minX())); x < std::min(768, int(panel.maxX())); ++x) {
+      size_t i = (size_t(1023 - y) * 768 + x) * 3;
+      differing += !std::equal(&shown[i], &shown[i] + 3, &hidden[i]);
+    }
+  EXPECT_EQ(differing, 0);
+}

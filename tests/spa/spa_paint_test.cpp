@@ -272,3 +272,29 @@ TEST_F(SpaStrokePixels, ShowerCompletionClearsThePaintTexture) {
   // Everything drawn after the clear is the shower's own erasing, so nothing is left.
   EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](uint8_t v) { return v == 0; }));
 }
+
+// Pixels: the paint texture is drawn only inside the overlays, where foam and masks can
+// show; filled opaque, it leaves every pixel outside them as it was.
+TEST_F(SpaPixelTest, PaintTextureShowsOnlyInsideTheOverlays) {
+  s->paintTexture->setZOrder(1);
+  s->paintTexture->clear(1, 0, 0, 1);
+  auto shown = drawFrame();
+  s->paintTexture->setVisible(false);
+  auto hidden = drawFrame();
+  s->paintTexture->setVisible(true);
+  auto world = [&](Sprite* n) { return s->nodeToWorldTransform().applyRect(n->boundingBox()); };
+  Rect masks[3] = {world(s->soapFoam), world(s->faceMask1), world(s->faceMask2)};
+  int outside = 0, inside = 0;
+  for (int y = 0; y < 1024; ++y)
+    for (int x = 0; x < 768; ++x) {
+      size_t i = (size_t(1023 - y) * 768 + x) * 3;
+      bool same = std::equal(&shown[i], &shown[i] + 3, &hidden[i]);
+      Vec2 p(x + 0.5f, y + 0.5f);
+      bool over = false;
+      for (const Rect& r : masks) over = over || r.containsPoint(p);
+      if (!over) outside += !same;
+      else inside += !same;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, 1000) << "the texture still shows over the face";
+}
