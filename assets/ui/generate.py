@@ -519,8 +519,8 @@ dr = [
     ("dress_Button_1", PAL["sun"], lambda d, x, y, s: crown(d, x, y + 4 * s, s * 0.72)),
     ("dress_Button_2", PAL["pink"], lambda d, x, y, s: dress(d, x, y + 2 * s, s * 0.7, PAL["lavender"])),
     ("dress_Button_3", PAL["turquoise"], lambda d, x, y, s: fish_tail(d, x - 6 * s, y + 4 * s, s * 0.72, PAL["turquoise"])),
-    ("dress_Button_4", PAL["lavender"], lambda d, x, y, s: earring(d, x, y, s * 0.78)),
-    ("dress_Button_5", PAL["coral"], lambda d, x, y, s: comb_lock(d, x, y, s * 0.62, "#8a4fbf")),
+    ("dress_Button_4", PAL["lavender"], lambda d, x, y, s: earring(d, x, y + 2 * s, s * 0.92)),
+    ("dress_Button_5", PAL["coral"], lambda d, x, y, s: comb_lock(d, x, y, s * 0.7, "#8a4fbf")),
     ("dress_Button_6", PAL["aqua"], lambda d, x, y, s: necklace(d, x, y, s * 0.74)),
 ]
 for name, col, draw in dr:

@@ -14,12 +14,16 @@ pixel inside the bubble that differs visibly from that colour belongs to the ico
   * size: the icon's extent (the larger side of its bounding box) covers at least
     MIN_EXTENT of the bubble's diameter, and its silhouette at least MIN_AREA of the
     bubble's disc.
-  * shapes: no two category icons of one bar share a silhouette.  Each icon's
-    silhouette (the icon pixels, holes filled) is cut to the bubble's square and
-    shrunk to THUMB x THUMB cells, a cell counting as icon when half of it is; the
-    shape distance of two icons is 1 - |A and B| / |A or B| of their cells (0 for the
-    same silhouette, 1 for silhouettes that share nothing).  Every pair of one bar
-    must be at least MIN_SHAPE_DISTANCE apart.
+  * shapes: no two category icons of one bar look alike at thumbnail size, by two
+    measures that every pair must pass.  Shape distance: each icon's silhouette (the
+    icon pixels, holes filled) is cut to the bubble's square and shrunk to THUMB x
+    THUMB cells, a cell counting as icon when half of it is; the distance is
+    1 - |A and B| / |A or B| of the cells (0 for the same silhouette, 1 for
+    silhouettes that share nothing); at least MIN_SHAPE_DISTANCE.  Pattern distance:
+    the bubble's square in grey (luminance) shrunk to PATTERN x PATTERN cells, less
+    its mean; the distance is 1 minus the correlation of two such patterns (0 for the
+    same picture, 1 for unrelated ones), so lines and parts inside the silhouette
+    count too; at least MIN_PATTERN_DISTANCE.
 
   * buttons on the water: the outer rim of the settings button, the Home button and
     the spa's page arrows shows at least MIN_CONTRAST:1 against the water behind them
@@ -41,6 +45,8 @@ MIN_EXTENT = 0.7
 MIN_AREA = 0.15
 THUMB = 24
 MIN_SHAPE_DISTANCE = 0.3
+PATTERN = 16
+MIN_PATTERN_DISTANCE = 0.45
 DIFFERS = 30          # largest channel difference from the bubble still counted as bubble
 
 # name pattern -> bubble radius as a share of the picture's width (item icons: the
@@ -219,6 +225,27 @@ def check_buttons(folder, errors):
                               f"less than {MIN_CONTRAST}:1")
 
 
+def pattern(icon):
+    """The bubble's square in grey, PATTERN x PATTERN cells, mean removed, unit length."""
+    x0, y0, side = icon.cx - icon.r, icon.cy - icon.r, 2 * icon.r
+    cells = []
+    for ty in range(PATTERN):
+        for tx in range(PATTERN):
+            xa, xb = int(x0 + side * tx / PATTERN), int(x0 + side * (tx + 1) / PATTERN)
+            ya, yb = int(y0 + side * ty / PATTERN), int(y0 + side * (ty + 1) / PATTERN)
+            vals = [luminance(*icon.rgb[y * icon.w + x]) for y in range(ya, max(yb, ya + 1))
+                    for x in range(xa, max(xb, xa + 1))]
+            cells.append(sum(vals) / len(vals))
+    mean = sum(cells) / len(cells)
+    cells = [c - mean for c in cells]
+    norm = sum(c * c for c in cells) ** 0.5 or 1.0
+    return [c / norm for c in cells]
+
+
+def pattern_distance(a, b):
+    return 1 - sum(x * y for x, y in zip(a, b))
+
+
 def shape_distance(a, b):
     union = sum(x or y for x, y in zip(a, b))
     both = sum(x and y for x, y in zip(a, b))
@@ -254,21 +281,28 @@ def main():
         if area < MIN_AREA:
             errors.append(f"{n}: fills {area * 100:.1f}% of its bubble, less than {MIN_AREA * 100:.0f}%")
         if n in bar_names:
-            thumbs[n] = icon.thumb(sil)
+            thumbs[n] = (icon.thumb(sil), pattern(icon))
     for bar, members in BARS.items():
         present = [n for n in members if n in thumbs]
-        closest = None
+        closest, nearest = None, None
         for i, a in enumerate(present):
             for b in present[i + 1:]:
-                d = shape_distance(thumbs[a], thumbs[b])
-                print(f"{a:20s} {b:20s} shape distance {d:.2f}")
+                d = shape_distance(thumbs[a][0], thumbs[b][0])
+                q = pattern_distance(thumbs[a][1], thumbs[b][1])
+                print(f"{a:20s} {b:20s} shape distance {d:.2f}, pattern distance {q:.2f}")
                 if closest is None or d < closest[0]:
                     closest = (d, a, b)
+                if nearest is None or q < nearest[0]:
+                    nearest = (q, a, b)
                 if d < MIN_SHAPE_DISTANCE:
                     errors.append(f"{a} and {b}: shape distance {d:.2f} at {THUMB} x {THUMB}, "
                                   f"less than {MIN_SHAPE_DISTANCE}")
+                if q < MIN_PATTERN_DISTANCE:
+                    errors.append(f"{a} and {b}: pattern distance {q:.2f} at {PATTERN} x {PATTERN}, "
+                                  f"less than {MIN_PATTERN_DISTANCE}")
         if closest:
-            print(f"{bar}: closest pair {closest[1]} and {closest[2]}, shape distance {closest[0]:.2f}")
+            print(f"{bar}: closest shapes {closest[1]} and {closest[2]} ({closest[0]:.2f}), "
+                  f"closest patterns {nearest[1]} and {nearest[2]} ({nearest[0]:.2f})")
     check_buttons(folder, errors)
     if shares:
         print(f"weakest outline: {min(shares)[1]} ({min(shares)[0] * 100:.1f}%)")

@@ -141,7 +141,7 @@ class IconMeasureTest(unittest.TestCase):
             icon = check_icons.Icon(path, "icon_earring_1.png")
             share, _ = icon.outline()
             sil = icon.silhouette()
-            return share, icon.extent(sil), sum(sil) / sum(icon.inside), icon.thumb(sil)
+            return share, icon.extent(sil), sum(sil) / sum(icon.inside), icon.thumb(sil), check_icons.pattern(icon)
 
     def test_outline_size_and_shape_measures(self):
         cases = [
@@ -153,17 +153,19 @@ class IconMeasureTest(unittest.TestCase):
         ]
         for label, shape, outlined, big in cases:
             with self.subTest(label):
-                share, extent, area, _ = self.measure(shape)
+                share, extent, area, _, _ = self.measure(shape)
                 self.assertEqual(share >= check_icons.MIN_OUTLINE_SHARE, outlined, share)
                 self.assertEqual(extent >= check_icons.MIN_EXTENT and area >= check_icons.MIN_AREA, big,
                                  (extent, area))
 
-    def test_shape_distance_tells_silhouettes_apart(self):
-        a = self.measure(disc(48, PEARL, DEEP))[3]
-        b = self.measure(disc(48, (200, 80, 80), DEEP))[3]
-        c = self.measure(bar(50, 14, PEARL, DEEP))[3]
-        self.assertEqual(check_icons.shape_distance(a, b), 0.0, "colour alone does not tell shapes apart")
-        self.assertGreater(check_icons.shape_distance(a, c), check_icons.MIN_SHAPE_DISTANCE)
+    def test_distances_tell_pictures_apart(self):
+        a = self.measure(disc(48, PEARL, DEEP))
+        b = self.measure(disc(48, (200, 80, 80), DEEP))
+        c = self.measure(bar(50, 14, PEARL, DEEP))
+        self.assertEqual(check_icons.shape_distance(a[3], b[3]), 0.0, "colour alone does not tell shapes apart")
+        self.assertGreater(check_icons.shape_distance(a[3], c[3]), check_icons.MIN_SHAPE_DISTANCE)
+        self.assertAlmostEqual(check_icons.pattern_distance(a[4], a[4]), 0.0, places=6)
+        self.assertGreater(check_icons.pattern_distance(a[4], c[4]), check_icons.MIN_PATTERN_DISTANCE)
 
 
 def tone(path, seconds=0.25, rms_db=-20.0, wave="sine"):
