@@ -431,7 +431,7 @@ def voices():
         add(buf, int(SR * i * 0.09), bell(note_hz(nm), 0.9, 0.3, 0.35))
     for nm in ("F4", "A4", "C5"):
         add(buf, int(SR * 0.45), tone(note_hz(nm), 2.0, 0.3, 1.1, ((1, 1.0), (2, 0.1))), 0.09)
-    v = speak("Tidepool Salon!")
+    v = speak("Tide pool Salon!")   # two words: as one, the synthesiser puts a vowel after "tide"
     add(buf, int(SR * 0.42), v, 0.9)
     encode("title.mp3", sox_list(buf, "reverb", "20", "50", "40", "gain", "-3"))
 
