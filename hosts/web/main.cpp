@@ -9,6 +9,7 @@
 // the log kept for the test to read.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <GLES2/gl2.h>
 
 #include <cmath>
 #include <cstdint>
@@ -38,6 +39,8 @@ constexpr const char* kShotDir = "/shots";
 // What the page asks for (runtime.js reads it from the URL).
 EM_JS(int, js_test_mode, (), { return Module.tidepool.config.test ? 1 : 0; });
 EM_JS(int, js_trace, (), { return Module.tidepool.config.trace ? 1 : 0; });
+EM_JS(int, js_bench, (), { return Module.tidepool.config.bench ? 1 : 0; });
+EM_JS(void, js_frame_time, (double ms), { Module.tidepool.frameTimes.push(ms); });
 EM_JS(double, js_seed, (), { return Module.tidepool.config.seed; });
 EM_JS(int, js_test_width, (), { return Module.tidepool.config.width; });
 EM_JS(int, js_test_height, (), { return Module.tidepool.config.height; });
@@ -87,6 +90,7 @@ struct Host {
   WebPlatform platform;
   host::GameHost game{platform};
   bool test = false;
+  bool bench = false;  // test runs for the benchmark: each frame timed until it is drawn
   bool contextLost = false;
   bool awaitingLoss = false;  // a test run's lose-context: the browser's event is on its way
   double lastTime = -1;  // milliseconds of the previous animation frame
@@ -223,7 +227,14 @@ EM_BOOL onFrame(double time, void*) {
       return EM_FALSE;
     }
     if (g.awaitingLoss) return EM_TRUE;  // a lose-context command: wait for the restore
+    double start = g.bench ? emscripten_get_now() : 0;
     g.game.frame(1.0 / headless::kFrameRate);
+    if (g.bench) {
+      // A browser's glFinish need not wait; reading a pixel back does.
+      unsigned char px[4];
+      glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      js_frame_time(emscripten_get_now() - start);
+    }
     g.drawn = g.drawn || reef::Director::instance().isAnimating();
     ++g.frame;
     return EM_TRUE;
@@ -296,6 +307,7 @@ EMSCRIPTEN_KEEPALIVE void tidepool_resized() {
 
 int main() {
   g.test = js_test_mode() != 0;
+  g.bench = g.test && js_bench();
   reef::setLogSink(writeLog);
   mkdir("/home/web_user", 0700);
   mkdir(kWritableDir, 0700);

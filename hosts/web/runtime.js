@@ -9,6 +9,7 @@
   T.config = {
     test: params.has("test"),
     trace: params.has("test") || params.has("trace"),
+    bench: params.has("bench"),
     seed: Number(params.get("seed")) >= 0 && params.get("seed") !== null && params.get("seed") !== ""
       ? Math.floor(Number(params.get("seed"))) : Date.now() % 4294967296,
     width: size ? Math.min(4096, Math.max(1, +size[1])) : 768,
@@ -18,6 +19,7 @@
   T.lines = [];  // every log line, with the page's clock: {t, line}
   T.marks = {};  // moments of the start, for the benchmark
   T.shots = {};  // test runs: PNG bytes by shot name
+  T.frameTimes = [];  // benchmark runs: milliseconds of each frame, until it is drawn
   T.logLine = function (line) {
     T.lines.push({ t: performance.now(), line: line });
     if (T.config.trace) console.log(line);
