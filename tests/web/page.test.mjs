@@ -138,3 +138,72 @@ test("touch, mouse, keys and the back button play the game; the page's dialogs a
   await answerGate();
   await page.waitForFunction(() => location.href === "about:blank", { timeout: 20000 });
 });
+
+test("a hidden page is the game's background: sound pauses, and resumes when it is shown", async () => {
+  await page.goto(`${server.address}index.html?trace&seed=4`);
+  await waitLine("scene: Main_screen");
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await waitLine("audio: music-pause");
+  await waitLine("audio: pause-all");
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  await page.bringToFront();
+  await waitLine("audio: music-resume");
+  await waitLine("audio: resume-all");
+  await other.close();
+  const all = await lines();
+  assert.ok(all.indexOf("audio: music-pause") < all.indexOf("audio: music-resume"), all.join("\n"));
+});
+
+// The browser's XML parser gives what the native reader (pugixml) gives: each <key> of the
+// root's <dict> with the element after it, as [key, element name, its text]; the engine
+// then reads numbers from that text.
+const plistCases = [
+  ["plain", '<?xml version="1.0"?><plist version="1.0"><dict><key>a</key><real>1.5</real><key>b</key><integer>7</integer>' +
+    "<key>c</key><string>x.png</string><key>d</key><true/><key>e</key><false/></dict></plist>",
+    [["a", "real", "1.5"], ["b", "integer", "7"], ["c", "string", "x.png"], ["d", "true", ""], ["e", "false", ""]]],
+  ["comments and spaces", "<plist><dict>\n  <key>a</key>\n  <!-- note -->\n  <real> 2.25 </real>\n  <key>b</key><string>  two  words </string></dict></plist>",
+    [["a", "real", " 2.25 "], ["b", "string", "  two  words "]]],
+  ["cdata and entities", "<plist><dict><key>a&amp;b</key><string><![CDATA[<x>]]></string><key>c</key><string>1 &lt; 2</string></dict></plist>",
+    [["a&b", "string", "<x>"], ["c", "string", "1 < 2"]]],
+  ["other value kinds", "<plist><dict><key>a</key><array><real>1</real></array><key>b</key><dict><key>c</key><real>3</real></dict>" +
+    "<key>d</key><data>AAAA</data><key>e</key><real>4</real></dict></plist>",
+    [["a", "array", ""], ["b", "dict", ""], ["d", "data", "AAAA"], ["e", "real", "4"]]],
+  ["keys in a row", "<plist><dict><key>a</key><key>b</key><real>5</real></dict></plist>", [["a", "key", "b"], ["b", "real", "5"]]],
+  ["a key at the end", "<plist><dict><key>a</key><real>6</real><key>b</key></dict></plist>", [["a", "real", "6"]]],
+  ["empty values", "<plist><dict><key>a</key><string></string><key>b</key><real></real></dict></plist>", [["a", "string", ""], ["b", "real", ""]]],
+  ["the first dict only", "<plist><array/><dict><key>a</key><real>1</real></dict><dict><key>b</key><real>2</real></dict></plist>", [["a", "real", "1"]]],
+  ["not a plist", "<dict><key>a</key><real>1</real></dict>", "no property list dictionary"],
+  ["no dict", "<plist><array/></plist>", "no property list dictionary"],
+  ["not closed", "<plist><dict><key>a</key><real>1</real></dict>", "not well-formed XML"],
+  ["empty", "", "not well-formed XML"],
+];
+
+test("property lists read by the browser give the native reader's entries", async () => {
+  if (!(await page.evaluate(() => !!window._malloc))) await page.goto(`${server.address}index.html`);
+  await page.waitForFunction(() => window.Module && Module.tidepool && Module.tidepool.marks.launched);
+  for (const [name, xml, want] of plistCases) {
+    const got = await page.evaluate((text) => {
+      const bytes = new TextEncoder().encode(text);
+      const lenPtr = _malloc(4), whyPtr = _malloc(4);
+      HEAP32[whyPtr >> 2] = 0;
+      const out = Module.tidepool.readPlist(bytes, lenPtr, whyPtr);
+      let result;
+      if (!out) {
+        result = UTF8ToString(HEAP32[whyPtr >> 2]);
+        _free(HEAP32[whyPtr >> 2]);
+      } else {
+        const len = HEAP32[lenPtr >> 2];
+        const fields = len ? new TextDecoder().decode(HEAPU8.subarray(out, out + len - 1)).split("\0") : [];
+        result = [];
+        for (let i = 0; i + 2 < fields.length; i += 3) result.push(fields.slice(i, i + 3));
+        _free(out);
+      }
+      _free(lenPtr);
+      _free(whyPtr);
+      return result;
+    }, xml);
+    if (typeof want === "string") assert.ok(typeof got === "string" && got.startsWith(want), `${name}: ${JSON.stringify(got)}`);
+    else assert.deepEqual(got, want, name);
+  }
+});
