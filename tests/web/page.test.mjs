@@ -48,7 +48,7 @@ async function touchUntil(p, line) {
   for (let i = 0; i < 40; i++) {
     await page.touchscreen.tap(p.x, p.y);
     try {
-      await waitLine(line, before + 1, 500);
+      await waitLine(line, before + 1, 1500);
       return;
     } catch {}
   }
@@ -70,6 +70,12 @@ test("touch, mouse, keys and the back button play the game; the page's dialogs a
   await waitLine("scene: Main_screen");
   // The canvas fills the window at the device's pixel ratio.
   assert.deepEqual(await page.$eval("#game", (c) => [c.width, c.height]), [768, 1024]);
+
+  // More, beside Play: the page says there is nothing more yet.
+  await touchUntil({ x: 673, y: 752 }, "host: moreApps");
+  await page.waitForSelector(".overlay[data-kind=more]");
+  assert.match(await page.$eval(".overlay[data-kind=more]", (el) => el.textContent), /no other Tidepool games yet/);
+  await page.click(".overlay[data-kind=more] button");
 
   await touchUntil(places.kPlay, "scene: Level_screen");
   // Sound plays (headless Chromium allows it before the first touch, so the unlock itself
@@ -103,7 +109,10 @@ test("touch, mouse, keys and the back button play the game; the page's dialogs a
   assert.ok((await count("flag -> ")) >= flags2);
 
   // Share: the settings panel, the grown-up's sum, and the picture as a download.
-  await touchUntil(places.kSettings, 'audio: effect "Tap_Sound.mp3"');
+  // One touch unfolds the panel (a second would fold it again); Share may still be sliding out.
+  const taps = await count('audio: effect "Tap_Sound.mp3"');
+  await page.touchscreen.tap(places.kSettings.x, places.kSettings.y);
+  await waitLine('audio: effect "Tap_Sound.mp3"', taps + 1);
   await touchUntil(places.kShare, "host: ShowShareDailog");
   await answerGate();
   await waitLine("web: picture downloaded as");
@@ -153,6 +162,20 @@ test("a hidden page is the game's background: sound pauses, and resumes when it 
   await other.close();
   const all = await lines();
   assert.ok(all.indexOf("audio: music-pause") < all.indexOf("audio: music-resume"), all.join("\n"));
+
+  // A rotated tablet at twice the pixels: the canvas follows at the device's pixel ratio.
+  await page.setViewport({ width: 600, height: 450, deviceScaleFactor: 2, hasTouch: true });
+  await page.waitForFunction(() => { const c = document.getElementById("game"); return c.width === 1200 && c.height === 900; });
+  // No long-press menu, no selection, no page scrolling.
+  const refused = await page.evaluate(() => ["contextmenu", "selectstart", "dblclick"].map((type) => {
+    const e = new Event(type, { bubbles: true, cancelable: true });
+    document.getElementById("game").dispatchEvent(e);
+    return e.defaultPrevented;
+  }));
+  assert.deepEqual(refused, [true, true, true]);
+  assert.deepEqual(await page.evaluate(() => [getComputedStyle(document.body).overflow, getComputedStyle(document.body).touchAction]),
+                   ["hidden", "none"]);
+  await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1, hasTouch: true });
 });
 
 // The browser's XML parser gives what the native reader (pugixml) gives: each <key> of the
