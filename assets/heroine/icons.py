@@ -84,7 +84,11 @@ def eyes_icon(iris=None, lash=1, shadow=None):
     doc = Doc()
     h = HEAD
     if shadow:
-        F.draw_shadow(doc, h, shadow)
+        # the shade on her skin around the eye, so it reads as make-up on the lid
+        x, y = h.fp(F.EYE_U, 0.08)
+        doc.ellipse(x + 0.02 * h.R, y, 0.42 * h.R, 0.4 * h.R, fill=P.SKIN, stroke=P.SKIN_LINE, sw=h.R * 0.012)
+        for _ in range(2):          # twice, so even a pale shade shows its colour at icon size
+            F.draw_shadow(doc, h, shadow)
     F.draw_sclera(doc, h)
     F.draw_iris(doc, h, iris or P.IRIS[0])
     F.draw_lashes(doc, h, lash)
