@@ -60,3 +60,6 @@ void GameApp::ShowFullAd() { askHost(&HostBridge::showFullAd, "showFullAd"); }
 void GameApp::ExitPopUp() { askHost(&HostBridge::showExitDialog, "showExitDialog"); }
 void GameApp::MoreApps() { askHost(&HostBridge::moreApps, "moreApps"); }
 void GameApp::ShowShareDailog() { askHost(&HostBridge::showShareDialog, "ShowShareDailog"); }
+void GameApp::SharePictureFailed() {
+  if (HostBridge* bridge = hostBridge()) bridge->sharePictureFailed();
+}

@@ -19,4 +19,6 @@ class GameApp : public reef::Application {
   void ExitPopUp();
   void MoreApps();
   void ShowShareDailog();
+  // The picture for the share dialog could not be written.
+  void SharePictureFailed();
 };

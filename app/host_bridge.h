@@ -9,6 +9,9 @@ class HostBridge {
   virtual void showExitDialog() = 0;
   virtual void moreApps() = 0;
   virtual void showShareDialog() = 0;
+  // The picture to share could not be made (the game's writable folder takes no file): a
+  // host that tells the player about shares says so. No share request follows.
+  virtual void sharePictureFailed() {}
 };
 
 // Installs the host's bridge (not owned); null means no host: requests are only logged.

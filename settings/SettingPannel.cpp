@@ -181,6 +181,7 @@ void SettingPannel::share() {
   // reads half a picture; on failure there is nothing fresh to share.
   if (!target->saveToFile(kShareFile)) {
     reef::log("share: \"%s\" could not be written; no share request", kShareFile);
+    if (GameApp* app = GameApp::shared()) app->SharePictureFailed();
     return;
   }
   if (GameApp* app = GameApp::shared())

@@ -12,8 +12,9 @@ $SUDO apt-get install -y --no-install-recommends cmake make g++ pkg-config git c
 $SUDO apt-get install -y --no-install-recommends libegl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libpng-dev zlib1g-dev libpugixml-dev libsdl2-dev libsdl2-mixer-dev
 # assets: pictures, fonts, sounds
 $SUDO apt-get install -y --no-install-recommends librsvg2-bin fonts-quicksand fonts-sil-andika festival festvox-us-slt-hts sox libsox-fmt-mp3 lame
-# android host library and its JVM test; desktop program under a virtual display
-$SUDO apt-get install -y --no-install-recommends openjdk-17-jdk-headless xvfb xauth
+# android host library and its JVM test; desktop program under a virtual display (keys,
+# window sizes and screenshots through xdotool and xwd; message boxes need X fonts)
+$SUDO apt-get install -y --no-install-recommends openjdk-17-jdk-headless xvfb xauth xdotool x11-apps xfonts-base
 # benchmark-only peers for bench/ (never linked into the game)
 $SUDO apt-get install -y --no-install-recommends libsfml-dev
 # web build and its browser tests: Debian's emscripten and chromium, node and npm (kept when

@@ -1,6 +1,10 @@
 // The window surface: an SDL2 window with a GL ES 2.0 context. Where the X server's GLX
 // cannot make GL ES contexts, the context is made through EGL instead.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/platform/window_surface.h"
@@ -10,6 +14,21 @@ namespace reef {
 std::vector<unsigned char> readFrameRGB(int w, int h);
 
 namespace {
+
+// Keeps the GL driver that the window's context loaded until the process ends. SDL unloads
+// it when the window goes; the driver's own allocations then stay behind without a name,
+// and the leak check at exit can no longer tell them from ours.
+void keepGLDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
+                     std::strstr(name, "libGLX_mesa") || std::strstr(name, "libEGL_mesa")))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 class SdlWindowSurface : public WindowSurface {
  public:
@@ -45,6 +64,7 @@ class SdlWindowSurface : public WindowSurface {
       window_ = nullptr;
     }
     if (!context_) return false;
+    keepGLDriverLoaded();
     SDL_GL_SetSwapInterval(1);
     return true;
   }

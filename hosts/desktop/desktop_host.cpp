@@ -1,6 +1,5 @@
 #include "hosts/desktop/desktop_host.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -69,12 +68,25 @@ std::string copyIntoFolder(const std::string& from, const std::string& dir,
 
 }  // namespace desktop
 
-namespace {
-void tell(SDL_Window* window, const char* title, const std::string& text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text.c_str(), window) != 0)
-    reef::log("desktop: %s: %s", title, text.c_str());
+void DesktopHost::tell(SDL_Window*, const char* title, const std::string& text) {
+  note_ = std::string(title) + ": " + text;
+  asked_ = Asked::Note;
+  if (!dialog_.open(title, text, {"OK"})) reef::log("desktop: %s", note_.c_str());
 }
 
+void DesktopHost::pollDialog() {
+  if (!dialog_.isUp()) return;
+  int answer = dialog_.poll();
+  if (answer == desktop::Dialog::kUp) return;
+  if (asked_ == Asked::Exit) {
+    if (answer == desktop::Dialog::kFailed) reef::log("desktop: the exit dialog cannot be shown");
+    if (answer == 1) leaving_ = true;
+  } else if (answer == desktop::Dialog::kFailed) {
+    reef::log("desktop: %s", note_.c_str());
+  }
+}
+
+namespace {
 std::string nowStamp() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -92,18 +104,9 @@ void DesktopHost::showFullAd() {
 
 void DesktopHost::showExitDialog() {
   reef::log("host: showExitDialog");
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Stay"},
-      {0, 1, "Leave"},
-  };
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window_, "Tidepool Salon",
-                                  "Leave Tidepool Salon?", 2, buttons, nullptr};
-  int chosen = 0;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-    reef::log("desktop: the exit dialog cannot be shown: %s", SDL_GetError());
-    return;
-  }
-  if (chosen == 1) leaving_ = true;
+  asked_ = Asked::Exit;
+  if (!dialog_.open("Tidepool Salon", "Leave Tidepool Salon?", {"Stay", "Leave"}))
+    reef::log("desktop: the exit dialog cannot be shown");
 }
 
 void DesktopHost::moreApps() {
@@ -125,4 +128,9 @@ void DesktopHost::showShareDialog() {
   }
   reef::log("desktop: picture saved as \"%s\"", saved.c_str());
   tell(window_, "Picture saved", "Your picture is saved in:\n" + saved);
+}
+
+void DesktopHost::sharePictureFailed() {
+  tell(window_, "Picture", "The picture could not be saved: the game's folder \"" +
+                               reef::writableDir() + "\" cannot be written.");
 }

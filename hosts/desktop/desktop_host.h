@@ -5,25 +5,39 @@
 #include <string>
 
 #include "app/host_bridge.h"
+#include "hosts/desktop/dialog.h"
 
 struct SDL_Window;
 
 class DesktopHost : public HostBridge {
  public:
   explicit DesktopHost(SDL_Window* window = nullptr) : window_(window) {}
-  // The window that dialogs belong to (null: dialogs of their own).
+  // The game's window (its message boxes are windows of their own, see dialog.h).
   void setWindow(SDL_Window* window) { window_ = window; }
   void showFullAd() override;
   void showExitDialog() override;
   void moreApps() override;
   void showShareDialog() override;
+  void sharePictureFailed() override;
 
   // True once the player chose Leave in the exit dialog.
   bool leaving() const { return leaving_; }
+  // True while a message box is up (the game then gets no input and draws no frames).
+  bool dialogUp() const { return dialog_.isUp(); }
+  // Takes in the answer of a box that was closed since the last call.
+  void pollDialog();
+  // Takes a box that is up down (the program is quitting).
+  void closeDialog() { dialog_.close(); }
 
  private:
+  enum class Asked { Exit, Note };
+  void tell(SDL_Window* window, const char* title, const std::string& text);
+
   SDL_Window* window_;
   bool leaving_ = false;
+  desktop::Dialog dialog_;
+  Asked asked_ = Asked::Note;
+  std::string note_;  // the text of the note that is up, for the log if it cannot be shown
 };
 
 namespace desktop {

@@ -16,6 +16,7 @@
 #include "hosts/common/host_paths.h"
 #include "hosts/common/options.h"
 #include "hosts/desktop/desktop_host.h"
+#include "hosts/desktop/dialog.h"
 
 namespace {
 
@@ -121,8 +122,12 @@ class Pump {
  public:
   Pump(reef::WindowSurface& surface, host::GameHost& game) : surface_(surface), game_(game) {}
 
-  // Handles one event; false once the program should end.
-  bool handle(const SDL_Event& e) {
+  // Handles one event; false once the program should end. While `modal` (a message box is
+  // up) the game takes no new finger, move or key; fingers already down may still lift.
+  bool handle(const SDL_Event& e, bool modal) {
+    if (modal && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
+                  e.type == SDL_FINGERMOTION || e.type == SDL_KEYDOWN))
+      return true;
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_MOUSEBUTTONDOWN:
@@ -204,6 +209,7 @@ class Pump {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int rc = desktop::runDialog(argc, argv); rc >= 0) return rc;
   Options o;
   if (int rc = parseArgs(argc, argv, o)) return rc < 0 ? 0 : rc;
   host::Setup setup;
@@ -223,18 +229,21 @@ int main(int argc, char** argv) {
   game.launch(surface->width(), surface->height());
 
   Pump pump(*surface, game);
+  DesktopHost& desktop = platform.desktop();
   bool running = true;
-  while (running && !platform.desktop().leaving()) {
+  while (running && !desktop.leaving()) {
     SDL_Event e;
-    // In the background, wait for the window to come back instead of drawing.
-    bool any = game.paused() ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e);
-    for (; any && running && !platform.desktop().leaving(); any = SDL_PollEvent(&e))
-      running = pump.handle(e);
-    if (running && !platform.desktop().leaving() && !game.paused()) pump.frame();
+    // In the background or under a message box, wait for events instead of drawing.
+    bool any = game.paused() || desktop.dialogUp() ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e);
+    for (; any && running && !desktop.leaving(); any = SDL_PollEvent(&e))
+      running = pump.handle(e, desktop.dialogUp());
+    desktop.pollDialog();
+    if (running && !desktop.leaving() && !game.paused() && !desktop.dialogUp()) pump.frame();
   }
 
+  desktop.closeDialog();
   game.shutdown();
-  platform.desktop().setWindow(nullptr);
+  desktop.setWindow(nullptr);
   surface.reset();
   SDL_Quit();
   return 0;

@@ -105,6 +105,7 @@ class HeadlessPlatform : public host::Platform, public HostBridge {
   void showExitDialog() override { reef::log("host: showExitDialog"); }
   void moreApps() override { reef::log("host: moreApps"); }
   void showShareDialog() override { reef::log("host: ShowShareDailog"); }
+  void sharePictureFailed() override { reef::log("host: sharePictureFailed"); }
 };
 
 bool readAll(const std::string& path, std::string& text) {

@@ -24,7 +24,7 @@ namespace {
 struct SizeCase {
   const char* text;
   bool ok;
-  int w, h;
+  int w = 0, h = 0;
 };
 
 TEST(SharedOptions, SizeTakesOnlyTwoPlainWholeNumbers) {
@@ -40,8 +40,8 @@ TEST(SharedOptions, SizeTakesOnlyTwoPlainWholeNumbers) {
   for (const SizeCase& c : cases) {
     int w = -1, h = -1;
     EXPECT_EQ(host::parseSize(c.text, w, h), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.text;
-    if (!c.ok) EXPECT_EQ(std::make_pair(w, h), std::make_pair(-1, -1)) << c.text << " changed the size";
+    std::pair<int, int> want = c.ok ? std::make_pair(c.w, c.h) : std::make_pair(-1, -1);
+    EXPECT_EQ(std::make_pair(w, h), want) << c.text;
   }
 }
 

@@ -350,6 +350,7 @@ TEST(Fault, ShareIntoAnUnwritableFolder) {
   Journey run = runJourney(testName(), s.text(), opt);
   ASSERT_EQ(run.status, 0) << run.dump();
   EXPECT_EQ(run.count("host: ShowShareDailog"), 0) << run.dump();
+  EXPECT_EQ(run.count("host: sharePictureFailed"), 1) << "the host is told, to tell the player";
   bool named = false;
   for (const auto& l : run.lines) named |= l.text.find("Image_Save.png") != std::string::npos;
   EXPECT_TRUE(named) << run.dump();
