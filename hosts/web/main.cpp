@@ -288,6 +288,9 @@ EMSCRIPTEN_KEEPALIVE void tidepool_pointer(int phase, int id, float x, float y) 
     case 2: g.game.touchesEnded(ids, p); break;
     case 3: g.game.touchesCancelled(ids, p); break;
   }
+  // A browser may lose the context with no warning (a GPU reset): what paintings hold is
+  // read back whenever a finger lifts, so such a loss costs at most the stroke in progress.
+  if (phase >= 2 && !g.contextLost && g.game.launched()) reef::RenderTexture::saveAllContents();
 }
 
 // The browser's own back button (the page keeps a history entry for it).

@@ -7,7 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { decodePNG, launchBrowser, places, requireBuild, site, startServer } from "./support.mjs";
+import { decodePNG, differingShare, launchBrowser, places, requireBuild, site, startServer } from "./support.mjs";
 
 let server, browser, page, cdp, downloads;
 before(async () => {
@@ -230,3 +230,44 @@ test("property lists read by the browser give the native reader's entries", asyn
     else assert.deepEqual(got, want, name);
   }
 });
+
+test("a context lost without warning keeps the paintings up to the last finger lift", async () => {
+  const frame = async () => decodePNG(await page.screenshot());
+  const frames = (n) => page.evaluate((k) => new Promise((r) => {
+    const step = () => (k-- > 0 ? requestAnimationFrame(step) : r(true));
+    step();
+  }), n);
+  const lather = { x: 180, y: 470, w: 250, h: 140 };  // the cheeks the stroke covers
+  const toSpa = async (seed) => {
+    await page.goto(`${server.address}index.html?trace&seed=${seed}`);
+    await waitLine("scene: Main_screen");
+    await touchUntil(places.kPlay, "scene: Level_screen");
+    await touchUntil(places.kSpaThumb, "scene: spa");
+    await frames(90);  // the tools settle
+  };
+  await toSpa(5);
+  const clean = await frame();
+  assert.ok(await until(async () => (await count("flag -> ")) > 0 || (await strokeSoap(), false), 30000));
+  await frames(30);
+  const before = await frame();
+  assert.ok(differingShare(clean, before, 24, lather) > 0.05, "the stroke left lather on the cheeks");
+  await page.evaluate(() => {
+    const canvas = document.getElementById("game");
+    const lose = canvas.getContext("webgl").getExtension("WEBGL_lose_context");
+    canvas.addEventListener("webglcontextlost", () => setTimeout(() => lose.restoreContext(), 50), { once: true });
+    lose.loseContext();
+  });
+  await waitLine("renderer: drawing context recreated");
+  await frames(5);
+  const after = await frame();
+  assert.ok(differingShare(before, after, 24, lather) < 0.02, "the lather came back");
+});
+
+async function strokeSoap() {
+  await page.mouse.move(places.kSoap.x, places.kSoap.y);
+  await page.mouse.down();
+  await page.mouse.move(230, 520, { steps: 15 });
+  await page.mouse.move(420, 540, { steps: 15 });
+  await page.mouse.move(330, 430, { steps: 15 });
+  await page.mouse.up();
+}

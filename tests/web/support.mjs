@@ -202,16 +202,19 @@ export function meanAbsDiff(a, b) {
   return sum / a.rgb.length;
 }
 
-// Share of pixels whose channels differ by more than `tolerance`.
-export function differingShare(a, b, tolerance = 0) {
+// Share of pixels whose channels differ by more than `tolerance`, over the whole picture
+// or the rectangle `box` ({x, y, w, h}, pixels from the top left).
+export function differingShare(a, b, tolerance = 0, box = null) {
   if (a.width !== b.width || a.height !== b.height) return 1;
+  const { x = 0, y = 0, w = a.width, h = a.height } = box || {};
   let n = 0;
-  for (let i = 0; i < a.width * a.height; i++) {
+  for (let row = y; row < y + h; row++) for (let col = x; col < x + w; col++) {
+    const i = row * a.width + col;
     const d = Math.max(Math.abs(a.rgb[i * 3] - b.rgb[i * 3]), Math.abs(a.rgb[i * 3 + 1] - b.rgb[i * 3 + 1]),
                        Math.abs(a.rgb[i * 3 + 2] - b.rgb[i * 3 + 2]));
     if (d > tolerance) n++;
   }
-  return n / (a.width * a.height);
+  return n / (w * h);
 }
 
 // A frame shifted right by `dx` pixels (the left edge repeated): a deliberately wrong frame.
