@@ -45,6 +45,9 @@ const Category kCategories[6] = {
      true, 1, {{379.08f, 760.54f}}, {{379.08f, 760.54f}}},
 };
 
+// Where the chosen category's item list is shown (design point).
+constexpr Vec2 kListShown{-5, 465};
+
 // Category of an icon tag (100 x k + 1 .. 100 x k + 99), or 0.
 int categoryOfTag(int tag) {
   if (tag < 101 || tag > 699 || tag % 100 == 0) return 0;
@@ -93,6 +96,9 @@ void DressUp::buildItemPanel() {
       icon->setTag(100 * k + n);
       list->addCell(icon);
     }
+    // Icons whole inside the list's window and the screen, where the list is shown.
+    list->keepCellsInView(layout::designPoint(kListShown.x, kListShown.y).x, winSize.width,
+                          (winScaleX + winScaleY) / 2);
     itemLists[k - 1] = list;
   }
 }
@@ -127,7 +133,7 @@ void DressUp::ShowLeftScroll() {
   if (selectedCategory < 1 || selectedCategory > 6) return;
   itemLists[selectedCategory - 1]->runAction(
       Spawn::create({ScaleTo::create(0.1f, (winScaleX + winScaleY) / 2),
-                     MoveTo::create(0.1f, layout::designPoint(-5, 465))}));
+                     MoveTo::create(0.1f, layout::designPoint(kListShown.x, kListShown.y))}));
 }
 
 void DressUp::leftScrollTouchHandler(Node* item) {

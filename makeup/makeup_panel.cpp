@@ -39,6 +39,9 @@ constexpr Vec2 kEyeTargets[2] = {{278.26f, 592.83f}, {453.97f, 591.97f}};
 constexpr Vec2 kHairTarget{401.99f, 815.44f};
 constexpr Vec2 kLashTargets[2] = {{282.26f, 613.79f}, {478.93f, 609.90f}};
 
+// Where the chosen category's item list is shown (design point).
+constexpr Vec2 kListShown{20, 520};
+
 // Category of an icon tag (100 x k + 1 .. 100 x k + 99), or 0.
 int categoryOfTag(int tag) {
   if (tag < 101 || tag > 699 || tag % 100 == 0) return 0;
@@ -90,6 +93,9 @@ void MakeOver::buildItemPanel() {
       icon->setTag(100 * k + n);
       list->addCell(icon);
     }
+    // Icons whole inside the list's window and the screen, where the list is shown.
+    list->keepCellsInView(layout::designPoint(kListShown.x, kListShown.y).x, winSize.width,
+                          (winScaleX + winScaleY) / 2);
     itemLists[k - 1] = list;
   }
 }
@@ -124,7 +130,7 @@ void MakeOver::ShowLeftScroll() {
   if (selectedCategory < 1 || selectedCategory > 6) return;
   VEScrollView* shown = itemLists[selectedCategory - 1];
   shown->runAction(ScaleTo::create(0, (winScaleX + winScaleY) / 2));
-  shown->setPosition(layout::designPoint(20, 520));
+  shown->setPosition(layout::designPoint(kListShown.x, kListShown.y));
 }
 
 void MakeOver::flyStars(Vec2 to) {

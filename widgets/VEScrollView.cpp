@@ -124,6 +124,33 @@ void VEScrollView::reArrange() {
   }
 }
 
+void VEScrollView::keepCellsInView(float shownX, float parentWidth, float scale) {
+  if (!(scale > 0) || container->getChildren().empty()) return;
+  const float minX = std::max(-viewSize.width / 2, -shownX / scale);
+  const float maxX = std::min(viewSize.width / 2, (parentWidth - shownX) / scale);
+  Vec2 offset = container->getPosition();
+  float lo = 0, hi = 0;
+  bool first = true;
+  for (Node* cell : container->getChildren()) {
+    Rect box = cell->boundingBox();
+    lo = first ? box.minX() : std::min(lo, box.minX());
+    hi = first ? box.maxX() : std::max(hi, box.maxX());
+    first = false;
+  }
+  lo += offset.x;
+  hi += offset.x;
+  // The column moves as one (the container's x, which a vertical list never scrolls),
+  // so every cell keeps the x its owner gave it.
+  float shift = 0;
+  if (hi - lo > maxX - minX)
+    shift = (minX + maxX) / 2 - (lo + hi) / 2;
+  else if (lo < minX)
+    shift = minX - lo;
+  else if (hi > maxX)
+    shift = maxX - hi;
+  container->setPositionX(offset.x + shift);
+}
+
 Rect VEScrollView::boundingBox() const {
   Rect window(-viewSize.width / 2, -viewSize.height / 2, viewSize.width, viewSize.height);
   return nodeToParentTransform().applyRect(window);

@@ -96,6 +96,12 @@ class VEScrollView : public reef::Layer {
 
   // Lays the cells out along the list's axis and computes cellsExtent.
   virtual void reArrange();
+  // Vertical lists: for the list shown with its centre at x = shownX of its parent (a
+  // screen `parentWidth` wide) at uniform scale `scale`, moves the column of cells across,
+  // as little as needed, so that every cell lies whole inside both the list's window and
+  // the screen (a column wider than that room is centred in it). Cells keep their own x:
+  // the container moves, which a vertical list never scrolls across.
+  void keepCellsInView(float shownX, float parentWidth, float scale);
   // Creates, sizes and shows the scroll bar (or hides it when everything fits).
   virtual void makeScrollBar();
   // Starts a 1 s fade-out of the scroll bar, if there is one.

@@ -294,3 +294,43 @@ TEST_F(DressUpTest, BuildingTheWardrobeLogsOneWrongScrollTypeLinePerList) {
   open();
   EXPECT_EQ(logCount("wrong scroll type"), 7);
 }
+
+// Every item icon of both screens sits whole inside its list's window and the screen,
+// with the list where its category shows it, at two frame sizes.
+TEST_F(DressUpTest, ItemIconsSitWholeInsideTheirListAndTheWindow) {
+  auto world = [](Node* n) { return n->getParent()->nodeToWorldTransform().applyRect(n->boundingBox()); };
+  struct Frame {
+    float w, h;
+  };
+  for (Frame f : {Frame{768, 1024}, Frame{480, 800}}) {
+    for (bool makeUp : {true, false}) {
+      SCOPED_TRACE(std::to_string(int(f.w)) + (makeUp ? " make-up" : " dress-up"));
+      Director& dir = Director::instance();
+      dir.reset();
+      dir.setFrameSize(f.w, f.h);
+      dir.setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
+      start(makeUp ? MakeOver::scene() : DressUp::scene());
+      seconds(2);
+      for (int k = 1; k <= 6; ++k) {
+        VEScrollView* list;
+        if (makeUp) {
+          auto* m = screen<MakeOver>();
+          m->rightScrollTouchHandler(m->categoryList->getAllCells().at(size_t(k - 1)));
+          list = m->itemLists[k - 1];
+        } else {
+          d = screen<DressUp>();
+          d->rightScrollTouchHandler(button(k));
+          list = d->itemLists[k - 1];
+        }
+        seconds(0.5);
+        const Rect window = world(list);
+        const float lo = std::max(0.0f, window.minX()), hi = std::min(768.0f, window.maxX());
+        for (Node* c : list->getAllCells()) {
+          Rect r = world(c);
+          EXPECT_GE(r.minX(), lo - 0.01f) << "category " << k << " icon " << c->getTag();
+          EXPECT_LE(r.maxX(), hi + 0.01f) << "category " << k << " icon " << c->getTag();
+        }
+      }
+    }
+  }
+}
