@@ -140,7 +140,9 @@ void Director::setNextScene() {
   pendingFade_ = 0;
   running_ = incoming;
   // Touches in progress belong to the old screen: their remaining events are dropped.
+  // A menu that held one lets it go, so that it answers again if it is ever shown anew.
   for (auto& t : touches_) {
+    if (auto* m = static_cast<Menu*>(t.menu.get())) m->touchCancelled(t.touch.get());
     t.orphan = true;
     t.menu = nullptr;
   }
@@ -233,6 +235,25 @@ void Director::handleTouchesCancel(const std::vector<int>& ids, const std::vecto
   dispatchTouches(Phase::Cancelled, ids, pts);
 }
 
+void Director::endAsCancelled(const ActiveTouch& t, const std::vector<RefPtr<Layer>>& layers,
+                              std::vector<RefPtr<Touch>>& pendingForLayers) {
+  if (t.orphan) return;
+  if (t.menu) {
+    RefPtr<Menu> menu(static_cast<Menu*>(t.menu.get()));
+    menu->touchCancelled(t.touch.get());
+    return;
+  }
+  // Layers that have not yet been told it began (same batch) are simply not told.
+  auto pending = std::find(pendingForLayers.begin(), pendingForLayers.end(), t.touch);
+  if (pending != pendingForLayers.end()) {
+    pendingForLayers.erase(pending);
+    return;
+  }
+  TouchSet set{t.touch.get()};
+  for (auto& l : layers)
+    if (l->isRunning() && l->isTouchEnabled()) l->touchesCancelled(set);
+}
+
 void Director::dispatchTouches(Phase phase, const std::vector<int>& ids,
                                const std::vector<Vec2>& pts) {
   if (ids.size() != pts.size()) {
@@ -263,7 +284,9 @@ void Director::dispatchTouches(Phase phase, const std::vector<int>& ids,
     if (phase == Phase::Began) {
       if (it != touches_.end()) {
         log("touch %d began twice; the first is ended", id);
+        ActiveTouch first = *it;
         touches_.erase(it);
+        endAsCancelled(first, layers, forLayers);
       }
       RefPtr<Touch> t(new Touch(id));
       t->release();  // RefPtr holds the only reference

@@ -7,6 +7,7 @@
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/touch.h"
 
@@ -91,6 +92,10 @@ class Director {
   enum class Phase { Began, Moved, Ended, Cancelled };
   void dispatchTouches(Phase phase, const std::vector<int>& ids, const std::vector<Vec2>& points);
   bool acceptablePoint(Vec2 p) const;
+  struct ActiveTouch;
+  // A touch the director ends itself reaches its handlers as a cancel.
+  void endAsCancelled(const ActiveTouch& t, const std::vector<RefPtr<Layer>>& layers,
+                      std::vector<RefPtr<Touch>>& pendingForLayers);
 
   Size frameSize_;
   Size designSize_;

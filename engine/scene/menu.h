@@ -57,6 +57,8 @@ class Menu : public Layer {
   void touchCancelled(Touch* t);
   void setEnabled(bool e) { enabled_ = e; }
   bool isEnabled() const { return enabled_; }
+  // True while a finger that began on an item is down; the menu takes no other meanwhile.
+  bool isHoldingTouch() const { return trackedTouch_ != -1; }
 
  private:
   MenuItemImage* itemForTouch(Touch* t);

@@ -1,6 +1,7 @@
 // Scene graph, scheduler, actions and input of the engine, without drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -338,6 +339,59 @@ TEST_F(Core, MenuSwallowsItsTouchesAndOthersPassToEveryLayer) {
   d.handleTouchesEnd({3}, {view({100, 924})});
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(events.size(), 4u);
+}
+
+TEST_F(Core, TouchesTheDirectorEndsReachTheirHandlersAsCancels) {
+  std::vector<std::string> events;
+  auto* layer = recorder(events, "a", true);
+  scene->addChild(layer);
+  int fired = 0;
+  auto* item = MenuItemImage::create("missing.png", "", [&](Node*) { ++fired; });
+  item->setContentSize({100, 100});
+  Menu* menu = Menu::create({item});
+  item->setPosition(-284, 412);  // design (100, 924)
+  scene->addChild(menu);
+  auto& d = Director::instance();
+  const Vec2 onItem = view({100, 924}), elsewhere = view({400, 400});
+
+  // Ten fingers held on the item, then each begins again without having ended.
+  for (int round = 0; round < 2; ++round)
+    for (int id = 0; id < 10; ++id) d.handleTouchesBegin({id}, {onItem});
+  EXPECT_TRUE(item->isSelected());
+  for (int id = 0; id < 10; ++id) d.handleTouchesEnd({id}, {onItem});
+  EXPECT_EQ(fired, 1);  // the finger the menu took the second time
+  EXPECT_EQ(d.activeTouchCount(), 0);
+  // Nine fingers went to the layer: each began, was cancelled (ended), began and ended.
+  EXPECT_EQ(std::count(events.begin(), events.end(), "a began 1"), 18);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "a ended"), 18);
+
+  // A finger the menu holds begins again somewhere else: the menu lets it go.
+  d.handleTouchesBegin({4}, {onItem});
+  d.handleTouchesBegin({4}, {elsewhere});
+  EXPECT_FALSE(item->isSelected());
+  d.handleTouchesEnd({4}, {elsewhere});
+  d.handleTouchesBegin({5}, {onItem});
+  d.handleTouchesEnd({5}, {onItem});
+  EXPECT_EQ(fired, 2);
+
+  // The same finger twice in one batch: the layer sees one begin only.
+  events.clear();
+  d.handleTouchesBegin({6, 6}, {elsewhere, elsewhere});
+  d.handleTouchesEnd({6}, {elsewhere});
+  EXPECT_EQ(events, (std::vector<std::string>{"a began 1", "a ended"}));
+
+  // A menu whose screen was replaced while it held a finger answers on the next screen.
+  RefPtr<Menu> kept(menu);
+  d.handleTouchesBegin({7}, {onItem});
+  Scene* next = Scene::create();
+  d.replaceScene(next);
+  frames(1);
+  menu->removeFromParent();
+  next->addChild(menu);
+  d.handleTouchesEnd({7}, {onItem});
+  d.handleTouchesBegin({8}, {onItem});
+  d.handleTouchesEnd({8}, {onItem});
+  EXPECT_EQ(fired, 3);
 }
 
 TEST_F(Core, HandlersMayReplaceTheSceneOrFreeThemselves) {

@@ -6,6 +6,7 @@
 #include "engine/platform/surface.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
+#include "engine/scene/menu.h"
 #include "hosts/common/game_host.h"
 #include "engine/scene/sprite.h"
 #include "widgets/VEScrollView.h"
@@ -243,6 +244,8 @@ void Monkey::planFault() {
       dragWorld(at + between(0, 6), from, uniform() < 0.5 ? faceArea() : anywhere(),
                 between(2, 60), id);
     }
+  } else if (r < 0.9) {
+    planLostFingerUps(at);
   } else {
     // A finger that stays down far longer than any gesture, then lifts or is cancelled.
     ++strandedFingers_;
@@ -251,6 +254,43 @@ void Monkey::planFault() {
     events_.push_back({at, Kind::Down, id, v});
     events_.push_back({at + between(180, 1500), uniform() < 0.5 ? Kind::Up : Kind::Cancel, id, v});
     busyUntil_ = std::max(busyUntil_, at + 1);
+  }
+}
+
+// Up to ten fingers land, mostly on the settings gear, and each lands again later
+// without having lifted, as when a host loses its finger-ups; then all lift.
+void Monkey::planLostFingerUps(long at) {
+  auto ts = targets();
+  const Target* gear = pick(ts, "setting.png");
+  int n = between(1, 10);
+  long again = at + between(2, 120);
+  long lift = again + between(1, 60);
+  for (int k = 0; k < n; ++k) {
+    int id = freeId();
+    ++lostFingerUps_;
+    reef::Vec2 where = gear && uniform() < 0.7 ? gear->world
+                       : !ts.empty()           ? ts[between(0, int(ts.size()) - 1)].world
+                                               : anywhere();
+    reef::Vec2 v = toView(where);
+    schedule(at + between(0, 3), Kind::Down, id, v);
+    schedule(again + between(0, 3), Kind::Down, id, uniform() < 0.5 ? v : toView(anywhere()));
+    schedule(lift + between(0, 3), Kind::Up, id, v);
+  }
+}
+
+// With no finger down, no menu of the running screen may still hold one.
+void Monkey::checkMenusAnswer() {
+  reef::Director& d = reef::Director::instance();
+  if (!down_.empty() || d.activeTouchCount() != 0 || !d.getRunningScene()) return;
+  std::vector<const reef::Node*> stack{d.getRunningScene()};
+  while (!stack.empty()) {
+    const reef::Node* n = stack.back();
+    stack.pop_back();
+    if (auto* m = dynamic_cast<const reef::Menu*>(n); m && m->isHoldingTouch()) {
+      ++deadMenuFrames_;
+      return;
+    }
+    for (const reef::Node* c : n->getChildren()) stack.push_back(c);
   }
 }
 
@@ -408,6 +448,7 @@ void Monkey::step() {
   std::stable_sort(due.begin(), due.end(),
                    [](const Event& a, const Event& b) { return a.frame < b.frame; });
   for (const auto& e : due) run(e);
+  checkMenusAnswer();
   ++frame_;
 }
 
@@ -439,8 +480,10 @@ std::vector<std::string> Monkey::untouchedTools() const {
 
 void Monkey::report(std::FILE* out) const {
   std::fprintf(out, "faults: %ld Back presses, %ld trips to the background, %ld lost contexts, "
-               "%ld multi-finger gestures, %ld stranded fingers, %ld cancelled touches\n",
-               backs_, backgrounds_, contextLosses_, multiTouches_, strandedFingers_, cancels_);
+               "%ld multi-finger gestures, %ld stranded fingers, %ld cancelled touches, "
+               "%ld lost finger-ups\n",
+               backs_, backgrounds_, contextLosses_, multiTouches_, strandedFingers_, cancels_,
+               lostFingerUps_);
   for (const auto& [screen, frames] : framesOnScreen_) {
     auto g = gesturesOnScreen_.find(screen);
     std::fprintf(out, "  %-13s %7ld frames, %5ld gestures;", screen.c_str(), frames,

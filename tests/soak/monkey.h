@@ -38,6 +38,9 @@ class Monkey {
   void report(std::FILE* out) const;
   // Tools (picture-name prefixes) of visited screens that were never touched.
   std::vector<std::string> untouchedTools() const;
+  // Frames on which a menu of the running screen still held a finger although none was
+  // down: such a menu takes no touch again.
+  long deadMenuFrames() const { return deadMenuFrames_; }
 
  private:
   enum class Kind { Down, Move, Up, Cancel, Back, Background, Foreground, LoseContext };
@@ -56,6 +59,8 @@ class Monkey {
   void plan();
   void planOnScreen(const std::string& screen);
   void planFault();
+  void planLostFingerUps(long at);
+  void checkMenusAnswer();
   void run(const Event& e);
   void schedule(long frame, Kind kind, int id = 0, reef::Vec2 view = {});
   void gesture(Gesture g, reef::Vec2 world, const std::string& picture);
@@ -89,7 +94,7 @@ class Monkey {
   std::map<std::string, long> framesOnScreen_;
   std::map<std::string, std::map<std::string, long>> toolTouches_;  // screen -> prefix -> n
   long backs_ = 0, backgrounds_ = 0, contextLosses_ = 0, multiTouches_ = 0,
-       strandedFingers_ = 0, cancels_ = 0;
+       strandedFingers_ = 0, cancels_ = 0, lostFingerUps_ = 0, deadMenuFrames_ = 0;
 };
 
 }  // namespace soak

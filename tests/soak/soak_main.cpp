@@ -65,6 +65,7 @@ const char* const kAllowed[] = {
     "wrong scroll type",  // once from each item list's first layout
     "notification: event_come_to_foreground",
     "renderer: drawing context recreated, textures reloaded, event_come_to_foreground posted",
+    "touch # began twice; the first is ended",  // the monkey's lost finger-ups
 };
 
 bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -274,6 +275,11 @@ int main(int argc, char** argv) {
   for (const auto& tool : monkey.untouchedTools()) {
     std::printf("%s: never touched: %s\n", opt.requireTools ? "FAIL" : "note", tool.c_str());
     failures += opt.requireTools;
+  }
+  if (monkey.deadMenuFrames() > 0) {
+    std::printf("FAIL: on %ld frames a menu held a finger that was no longer down\n",
+                monkey.deadMenuFrames());
+    ++failures;
   }
   for (const auto& [line, n] : unexpected) {
     std::printf("FAIL: unexpected log line (%d times): %s\n", n, line.c_str());
