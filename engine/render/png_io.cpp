@@ -1,11 +1,14 @@
 #include "engine/render/png_io.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/base/assets.h"
 
 namespace reef {
 namespace {
@@ -37,6 +40,16 @@ bool finishDecode(png_image& img, int maxSide, Image& out, std::string& why) {
   return true;
 }
 
+// The rename itself reaches the disk with the folder's entry.
+void syncFolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 bool decodePNGFile(const std::string& path, int maxSide, Image& out, std::string& why) {
@@ -66,7 +79,7 @@ bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb,
     why = "empty picture";
     return false;
   }
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
+  std::string tmp = temporaryPathFor(path);
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -78,11 +91,18 @@ bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb,
     why = std::string("cannot create ") + tmp + ": " + std::strerror(errno);
     return false;
   }
+  errno = 0;
   bool ok = png_image_write_to_stdio(&img, f, 0, rgb, 0, nullptr) != 0;
-  if (!ok) why = img.message[0] ? img.message : "write failed";
+  if (!ok) {
+    // The library says only "Write Error"; the system says why (a full disk, a quota).
+    int err = errno;
+    why = img.message[0] ? img.message : "write failed";
+    if (err) why += std::string(": ") + std::strerror(err);
+  }
   png_image_free(&img);
-  if (std::fflush(f) != 0 || std::ferror(f)) {
-    if (ok) why = std::string("write failed: ") + std::strerror(errno);
+  // On the disk before the rename, so that a crash leaves the old file or the whole new one.
+  if (ok && (std::fflush(f) != 0 || std::ferror(f) || ::fsync(fileno(f)) != 0)) {
+    why = std::string("write failed: ") + std::strerror(errno);
     ok = false;
   }
   if (std::fclose(f) != 0 && ok) {
@@ -93,6 +113,7 @@ bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb,
     why = std::string("cannot rename into place: ") + std::strerror(errno);
     ok = false;
   }
+  if (ok) syncFolderOf(path);
   if (!ok) std::remove(tmp.c_str());
   return ok;
 }

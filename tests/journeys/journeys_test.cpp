@@ -365,8 +365,14 @@ TEST(Fault, MissingAndBrokenAssets) {
   std::string copy = journeys::workDir() + "/broken-assets";
   fs::remove_all(copy);
   fs::create_directories(copy);
-  for (const auto& e : fs::directory_iterator(journeys::assetsDir()))
-    fs::create_symlink(e.path(), copy + "/" + e.path().filename().string());
+  // Hard links (or copies): a symbolic link out of the asset folder is refused.
+  for (const auto& e : fs::directory_iterator(journeys::assetsDir())) {
+    if (!e.is_regular_file()) continue;
+    std::string to = copy + "/" + e.path().filename().string();
+    std::error_code ec;
+    fs::create_hard_link(e.path(), to, ec);
+    if (ec) fs::copy_file(e.path(), to);
+  }
   const char* missing[] = {"Tap_Sound.mp3", "m_hair_1.png", "home.png", "tool_panel.png"};
   const char* broken[] = {"spa_character.png", "bubble_level.plist", "title.mp3",
                           "icon_crown_1.png"};

@@ -1,0 +1,147 @@
+// The asset folder and the writable folder: what an asset name may reach, what the picture
+// writer leaves behind when its process dies, and why a write failed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/assets.h"
+#include "engine/base/log.h"
+#include "engine/render/png_io.h"
+#include "engine/render/texture.h"
+
+namespace fs = std::filesystem;
+using namespace reef;
+
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/reef-files-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    setLogSink([this](const std::string& l) { logs.push_back(l); });
+  }
+  void TearDown() override {
+    TextureCache::instance().removeAll();
+    setLogSink({});
+    setAssetRoot("");
+    setWritableDir("");
+    fs::remove_all(root);
+  }
+  void writeFile(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  int logsMentioning(const std::string& what) const {
+    int n = 0;
+    for (const auto& l : logs) n += l.find(what) != std::string::npos;
+    return n;
+  }
+  std::string root;
+  std::vector<std::string> logs;
+};
+
+TEST_F(Files, AssetsResolveOnlyInsideTheAssetFolder) {
+  // assets/ holds a picture, links that stay inside and links that lead out of it.
+  const std::string assets = root + "/assets", outside = root + "/outside";
+  std::vector<uint8_t> rgb(3, 200);
+  std::string why;
+  fs::create_directories(assets + "/real_sub");
+  ASSERT_TRUE(writePNGFileRGB(assets + "/plain.png", 1, 1, rgb.data(), why)) << why;
+  ASSERT_TRUE(writePNGFileRGB(assets + "/real_sub/deep.png", 1, 1, rgb.data(), why)) << why;
+  writeFile(outside + "/secret.png", "not for the game");
+  fs::create_symlink("plain.png", assets + "/inside_link.png");
+  fs::create_symlink("real_sub", assets + "/sub");
+  fs::create_symlink("../outside/secret.png", assets + "/outside_link.png");
+  fs::create_symlink("/etc/passwd", assets + "/main_baclground.png");
+  fs::create_symlink("../outside", assets + "/out");
+  fs::create_symlink("nothing_here.png", assets + "/dangling.png");
+  fs::create_symlink(assets, root + "/linked_assets");
+
+  const struct {
+    const char* name;
+    const char* resolvesTo;  // under assets/, or null
+    bool refused;            // logged as leading outside
+  } cases[] = {
+      {"plain.png", "plain.png", false},
+      {"inside_link.png", "plain.png", false},
+      {"sub/deep.png", "real_sub/deep.png", false},
+      {"outside_link.png", nullptr, true},
+      {"main_baclground.png", nullptr, true},
+      {"out/secret.png", nullptr, true},
+      {"missing.png", nullptr, false},
+      {"dangling.png", nullptr, false},
+  };
+  // The same through a root that is itself a link to the folder.
+  for (const std::string& r : {assets, root + "/linked_assets"}) {
+    setAssetRoot(r);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(r + " " + c.name);
+      logs.clear();
+      std::string got = resolveAsset(c.name);
+      if (c.resolvesTo)
+        EXPECT_TRUE(!got.empty() && fs::equivalent(got, assets + "/" + c.resolvesTo)) << got;
+      else
+        EXPECT_EQ(got, "");
+      EXPECT_EQ(logsMentioning(std::string("asset \"") + c.name + "\" refused: it leads outside"),
+                c.refused ? 1 : 0);
+    }
+  }
+  // A picture loader gets nothing from a link that leads out.
+  EXPECT_TRUE(TextureCache::instance().addImage("outside_link.png")->empty());
+  EXPECT_FALSE(TextureCache::instance().addImage("inside_link.png")->empty());
+}
+
+TEST_F(Files, HalfWrittenPicturesOfDeadProcessesAreRemovedWhenTheFolderIsSet) {
+  const std::string dir = root + "/writable";
+  const std::string dead = "Image_Save.png.tmp" + std::to_string(INT_MAX - 7);  // no such process
+  const std::string living = "Image_Save.png.tmp1";  // the first process always runs
+  const std::string ours = fs::path(temporaryPathFor(dir + "/shot.png")).filename().string();
+  const char* kept[] = {"Image_Save.png", "notes.tmp", "a.tmpx12", ".tmp99999999"};
+  for (const std::string& name : {dead, living, ours}) writeFile(dir + "/" + name, "half");
+  for (const char* name : kept) writeFile(dir + "/" + name, "whole");
+  fs::create_directories(dir + "/" + "folder.tmp" + std::to_string(INT_MAX - 7));
+
+  setWritableDir(dir);
+  EXPECT_FALSE(fs::exists(dir + "/" + dead));
+  EXPECT_EQ(logsMentioning("removed \"" + dead + "\""), 1);
+  EXPECT_TRUE(fs::exists(dir + "/" + living));
+  EXPECT_TRUE(fs::exists(dir + "/" + ours));
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir + "/" + name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir + "/folder.tmp" + std::to_string(INT_MAX - 7)));
+}
+
+TEST_F(Files, AFailedWriteSaysWhyAndLeavesNothing) {
+  // A file-size limit stands in for a full disk: the system refuses the bytes past it.
+  const std::string dir = root + "/out";
+  fs::create_directories(dir);
+  std::vector<uint8_t> noise(256 * 256 * 3);
+  uint32_t s = 1;
+  for (auto& b : noise) b = uint8_t((s = s * 1103515245 + 12345) >> 16);
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string why;
+  bool ok = writePNGFileRGB(dir + "/big.png", 256, 256, noise.data(), why);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(ok);
+  EXPECT_NE(why.find(std::strerror(EFBIG)), std::string::npos) << why;
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+}  // namespace
