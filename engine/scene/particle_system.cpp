@@ -157,13 +157,15 @@ bool ParticleSystem::Impl::load(const std::string& file) {
                    num((p + "Blue").c_str()), num((p + "Alpha").c_str())};
   };
 
-  int requested = int(num("maxParticles"));
+  // The count as written (not clamped like the other numbers), so the log tells what it asked.
+  auto count = dict.find("maxParticles");
+  double requested = count == dict.end() || count->second.isText ? 0 : count->second.number;
   if (requested > kMaxParticles) {
-    log("particles: \"%s\" asks for %d particles; capped at %d", file.c_str(), requested,
+    log("particles: \"%s\" asks for %.15g particles; capped at %d", file.c_str(), requested,
         kMaxParticles);
     requested = kMaxParticles;
   }
-  total = std::max(0, requested);
+  total = requested > 0 ? int(requested) : 0;
   duration = num("duration", -1);
   life = std::max(0.0f, num("particleLifespan"));
   lifeVar = num("particleLifespanVariance");
@@ -197,10 +199,12 @@ bool ParticleSystem::Impl::load(const std::string& file) {
   rotatePerSecond = num("rotatePerSecond");
   rotatePerSecondVar = num("rotatePerSecondVariance");
 
+  // A blend factor is a GL enum value; a number outside their range is refused before it
+  // is converted.
   auto factor = [](float f, uint32_t def) {
+    if (!(f >= 0 && f <= float(gl::ONE_MINUS_DST_COLOR))) return def;
     auto v = uint32_t(f);
-    bool ok = f >= 0 && (v == gl::ZERO || v == gl::ONE ||
-                         (v >= gl::SRC_COLOR && v <= gl::ONE_MINUS_DST_COLOR));
+    bool ok = v == gl::ZERO || v == gl::ONE || (v >= gl::SRC_COLOR && v <= gl::ONE_MINUS_DST_COLOR);
     return ok ? v : def;
   };
   blend.src = factor(num("blendFuncSource", 1), gl::ONE);
