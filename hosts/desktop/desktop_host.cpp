@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
@@ -35,34 +37,68 @@ std::string picturesDir(const std::string& home, const std::string& configHome) 
   return fallback;
 }
 
+namespace {
+bool writeAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t w = write(fd, data.data() + done, data.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += size_t(w);
+  }
+  return true;
+}
+
+// Moves `from` to `to` unless `to` exists (then EEXIST): never replaces a picture.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // A folder that cannot rename without replacing: a second name for the file, then the
+  // temporary one goes.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+}  // namespace
+
 std::string copyIntoFolder(const std::string& from, const std::string& dir,
                            const std::string& stamp) {
   std::ifstream in(from, std::ios::binary);
   if (!in || !hostpaths::makeDirs(dir)) return "";
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (data.empty()) return "";
+  // The whole picture goes to a hidden temporary file in the same folder and onto the disk
+  // first; only then does it take its name, so the folder never shows half a picture.
+  std::string tmp = reef::temporaryPathFor(dir + "/.Tidepool Salon " + stamp + ".png");
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    reef::log("desktop: cannot write into \"%s\": %s", dir.c_str(), std::strerror(errno));
+    return "";
+  }
+  bool written = writeAll(fd, data) && fsync(fd) == 0;
+  int err = errno;
+  if (close(fd) != 0 && written) written = false, err = errno;
+  if (!written) {
+    reef::log("desktop: cannot write into \"%s\": %s", dir.c_str(), std::strerror(err));
+    unlink(tmp.c_str());
+    return "";
+  }
   for (int n = 1; n < 1000; ++n) {
     std::string path = dir + "/Tidepool Salon " + stamp +
                        (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".png";
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return "";
+    if (renameNoReplace(tmp, path)) {
+      if (int d = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+        fsync(d);
+        close(d);
+      }
+      return path;
     }
-    size_t done = 0;
-    while (done < data.size()) {
-      ssize_t w = write(fd, data.data() + done, data.size() - done);
-      if (w <= 0) break;
-      done += size_t(w);
+    if (errno != EEXIST) {
+      reef::log("desktop: cannot name the picture \"%s\": %s", path.c_str(), std::strerror(errno));
+      break;
     }
-    bool ok = done == data.size() && close(fd) == 0;
-    if (!ok) {
-      if (done != data.size()) close(fd);
-      unlink(path.c_str());
-      return "";
-    }
-    return path;
   }
+  unlink(tmp.c_str());
   return "";
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +58,10 @@ TEST(DesktopShare, CopiesNeverOverwrite) {
   EXPECT_EQ(b, pictures + "/Tidepool Salon 2026-01-02 10.00.00 (2).png");
   EXPECT_EQ(read(a), "first");
   EXPECT_EQ(read(b), "second");
+  // Written under a temporary name first; none is left behind.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(pictures)) ++entries, (void)e;
+  EXPECT_EQ(entries, 2);
   EXPECT_EQ(desktop::copyIntoFolder(dir + "/none.png", pictures, "x"), "");
 }
 
