@@ -8,6 +8,8 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 # build tools and test frameworks
 $SUDO apt-get install -y --no-install-recommends cmake make g++ pkg-config git ca-certificates python3 libgtest-dev libgmock-dev libbenchmark-dev
+# the sanitizer build and the fuzz targets: Clang with its sanitizer runtimes and libFuzzer
+$SUDO apt-get install -y --no-install-recommends clang-14 libclang-rt-14-dev
 # engine: drawing, pictures, property lists, audio, windows
 $SUDO apt-get install -y --no-install-recommends libegl-dev libgles-dev libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libpng-dev zlib1g-dev libpugixml-dev libsdl2-dev libsdl2-mixer-dev
 # assets: pictures, fonts, sounds

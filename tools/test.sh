@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: in build/ (with the assets and the
-# benchmarks) and in build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer
-# (no assets or benchmarks of its own: its tests use build/'s assets). Stops at the first
-# failure with a non-zero status.
+# benchmarks) and in build-asan/, built by Clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer with float-to-integer overflow checks (no assets or benchmarks
+# of its own: its tests use build/'s assets), where a short run of each fuzz target joins
+# the tests. Stops at the first failure with a non-zero status.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -16,7 +17,11 @@ cmake --build "$build" -j"$jobs"
 echo "== web build and browser tests"; JOBS=$jobs bash "$root/tools/web.sh"; (cd "$root" && node --test tests/web/*.test.mjs)
 
 echo "== sanitizer build ($asan)"
-cmake -S "$root" -B "$asan" -DTIDEPOOL_SANITIZE=ON -DTIDEPOOL_BUILD_ASSETS=OFF \
+# A tree configured earlier by another compiler starts afresh.
+if [ -f "$asan/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$asan/CMakeCache.txt"; then
+  rm -rf "$asan/CMakeCache.txt" "$asan/CMakeFiles"
+fi
+cmake -S "$root" -B "$asan" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_SANITIZE=ON -DTIDEPOOL_BUILD_ASSETS=OFF \
       -DTIDEPOOL_BUILD_BENCH=OFF -DTIDEPOOL_ASSETS_DIR="$build/assets"
 cmake --build "$asan" -j"$jobs"
 (cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900)

@@ -16,6 +16,7 @@
 
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "engine/render/png_io.h"
 #include "engine/render/texture.h"
 
@@ -34,6 +35,7 @@ class Files : public ::testing::Test {
   }
   void TearDown() override {
     TextureCache::instance().removeAll();
+    AutoreleasePool::instance().drain();
     setLogSink({});
     setAssetRoot("");
     setWritableDir("");

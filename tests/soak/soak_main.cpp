@@ -13,7 +13,15 @@
 // --require-tools also fails on a tool of a visited screen that was never touched.
 #include <malloc.h>
 #include <unistd.h>
+// GCC says it builds with AddressSanitizer one way, Clang another.
 #if defined(__SANITIZE_ADDRESS__)
+#define SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_ASAN 1
+#endif
+#endif
+#if defined(SOAK_ASAN)
 // From the sanitizer runtime (GCC ships no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -120,7 +128,7 @@ class SoakPlatform : public host::Platform, public HostBridge {
 // Bytes of heap in use right now: what a leak makes grow, unlike the resident size, which
 // also keeps the allocator's high-water mark.
 long heapKiB() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SOAK_ASAN)
   return long(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
   struct mallinfo2 mi = mallinfo2();

@@ -13,11 +13,11 @@ javac -d "$work/classes" "$here/HostTest.java" "$here/$variant/org/tidepool/salo
 # A library built with the sanitizers needs their runtimes loaded first; the JVM's own
 # signal handling and its memory are none of their business. The list is read whole
 # before it is searched: `ldd | grep -q` under pipefail fails now and then, when grep stops
-# at the first match and ldd dies writing into the closed pipe.
-preload=""
+# at the first match and ldd dies writing into the closed pipe. (GCC's libasan and
+# libubsan, or Clang's one libclang_rt.asan, as the library found them.)
 libs=$(ldd "$libdir/libtidepool.so")
-if grep -q libasan <<<"$libs"; then
-  for rt in libasan.so libubsan.so; do preload="$preload $(${CXX:-g++} -print-file-name=$rt)"; done
+preload=$(awk '/libasan|libubsan|libclang_rt\.asan/ { printf " %s", $3 }' <<<"$libs")
+if [ -n "$preload" ]; then
   export ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:handle_sigbus=0:handle_sigfpe=0:handle_abort=0
 fi
 set +e
