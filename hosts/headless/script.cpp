@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,11 @@ bool number(const std::string& s, double& v) {
   errno = 0;
   v = std::strtod(s.c_str(), &end);
   return errno == 0 && end && *end == '\0' && std::isfinite(v);
+}
+
+// A finger position: a number a float holds.
+bool coordinate(const std::string& s, double& v) {
+  return number(s, v) && std::fabs(v) <= double(FLT_MAX);
 }
 
 bool integer(const std::string& s, int& v) {
@@ -92,7 +98,7 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
       Event e;
       double x, y;
       if (!integer(w[2], e.id)) return fail("\"" + w[2] + "\" is not a finger id");
-      if (!number(w[3], x) || !number(w[4], y)) return fail("X and Y must be numbers");
+      if (!coordinate(w[3], x) || !coordinate(w[4], y)) return fail("X and Y must be numbers");
       e.op = cmd == "down" ? Op::Down : cmd == "move" ? Op::Move : Op::Up;
       e.frame = f;
       e.x = float(x);
@@ -101,14 +107,15 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
     } else if (cmd == "tap") {
       if (!wantArgs(2, "tap X Y")) return fail(error);
       double x, y;
-      if (!number(w[2], x) || !number(w[3], y)) return fail("X and Y must be numbers");
+      if (!coordinate(w[2], x) || !coordinate(w[3], y)) return fail("X and Y must be numbers");
       add(at(f, Op::Down, x, y));
       add(at(f + 1, Op::Up, x, y));
     } else if (cmd == "drag") {
       if (!wantArgs(5, "drag X1 Y1 X2 Y2 D")) return fail(error);
       double v[5];
       for (int i = 0; i < 5; ++i)
-        if (!number(w[2 + i], v[i])) return fail("\"" + w[2 + i] + "\" is not a number");
+        if (!(i < 4 ? coordinate(w[2 + i], v[i]) : number(w[2 + i], v[i])))
+          return fail("\"" + w[2 + i] + "\" is not a number");
       if (v[4] < 0) return fail("the drag's duration D must be 0 or more");
       if (v[4] > kLongestDrag)
         return fail("the drag's duration D is longer than " +

@@ -67,6 +67,8 @@ TEST(Script, MalformedLinesAreReportedWithTheirNumber) {
       {"1 back now", "line 1: usage: T back"},
       {"1 down a 2 3", "line 1: \"a\" is not a finger id"},
       {"1 move 1 2 inf", "line 1: X and Y must be numbers"},
+      {"1 tap 1e39 0", "line 1: X and Y must be numbers"},
+      {"0 drag 0 0 7.7e50 1 1", "line 1: \"7.7e50\" is not a number"},
       {"1 drag 0 0 1 1 -1", "line 1: the drag's duration D must be 0 or more"},
       {"1 tap 1 1\n0 drag 0 0 1 1 999999", "line 2: the drag's duration D is longer than 600 s"},
       {"1\0abc tap 5\0zz"s, "line 1: a NUL byte inside the line"},
