@@ -39,7 +39,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 using namespace reef;
 using Clock = std::chrono::steady_clock;

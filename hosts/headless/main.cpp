@@ -22,7 +22,7 @@
 #include "hosts/common/game_host.h"
 #include "hosts/common/host_paths.h"
 #include "hosts/common/options.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/render_texture.h"
 #include "hosts/common/game_host.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 namespace {
 void broken(const char* promise, const std::string& detail) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 using headless::Op;
 

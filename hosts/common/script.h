@@ -1,4 +1,5 @@
-// The headless runner's script: one command a line, `#` starts a comment.
+// The headless runner's script language (the browser host's test runs play it too): one
+// command a line, `#` starts a comment.
 //
 //   T down|move|up ID X Y     a finger (X Y: frame pixels, origin top left)
 //   T tap X Y                 finger 0 down at T, up one frame later

@@ -1,4 +1,4 @@
-#include "hosts/headless/script.h"
+#include "hosts/common/script.h"
 
 #include <algorithm>
 #include <cerrno>
