@@ -36,6 +36,14 @@ test("a reload with the server stopped reaches the title; a new build replaces t
   await page.evaluate(() => navigator.serviceWorker.ready);
   const first = await cacheNames(page);
   assert.equal(first.length, 1);
+  // Installable: the manifest names the game, stands alone in portrait, and its icons load.
+  const manifest = await page.evaluate(async () => {
+    const m = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+    const icons = await Promise.all(m.icons.map(async (i) => (await fetch(i.src)).headers.get("content-type")));
+    return { name: m.name, display: m.display, orientation: m.orientation, icons, sizes: m.icons.map((i) => i.sizes) };
+  });
+  assert.deepEqual(manifest, { name: "Tidepool Salon", display: "standalone", orientation: "portrait",
+                               icons: ["image/png", "image/png"], sizes: ["192x192", "512x512"] });
   await server.close();
 
   await page.reload();

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { Script, launchBrowser, meanAbsDiff, requireBuild, runHeadless, runInBrowser, shifted, site, startServer } from "./support.mjs";
+import { Script, decodePNG, launchBrowser, meanAbsDiff, requireBuild, runHeadless, runInBrowser, shifted, site, startServer } from "./support.mjs";
 
 const kLimit = 1.5;  // mean absolute difference per channel
 
@@ -25,8 +25,9 @@ test("the browser's shots match the headless runner's", async () => {
   const s = new Script().at(0.5).shot("splash.png").toTitle().shot("title.png").play().shot("level.png")
     .enter("spa").shot("spa.png").back().wait(1.0)
     .enter("makeup").chooseMakeUp(2, 1).shot("makeup.png").back().wait(1.0)
-    .enter("dressup").shot("dressup.png");
-  const web = await runInBrowser(await browser.newPage(), server.address, s.text());
+    .enter("dressup").shot("dressup.png").share();
+  const page = await browser.newPage();
+  const web = await runInBrowser(page, server.address, s.text());
   const native = runHeadless(s.text());
   const names = Object.keys(native.shots);
   assert.deepEqual(Object.keys(web.shots).sort(), names.slice().sort());
@@ -34,6 +35,12 @@ test("the browser's shots match the headless runner's", async () => {
     const d = meanAbsDiff(web.shots[name], native.shots[name]);
     assert.ok(d <= kLimit, `${name}: mean absolute difference ${d.toFixed(3)} over ${kLimit}`);
   }
+  // The share picture is the one the native share writes.
+  assert.equal(web.count("host: ShowShareDailog"), 1, web.dump());
+  const shared = decodePNG(Buffer.from(await page.evaluate(() =>
+    Array.from(Module.FS.readFile("/home/web_user/tidepool/Image_Save.png")))));
+  const d = meanAbsDiff(shared, native.saved);
+  assert.ok(d <= kLimit, `the share picture: mean absolute difference ${d.toFixed(3)} over ${kLimit}`);
   // The measure tells a wrong frame: the next screen, or the right one shifted by 4 pixels.
   for (let i = 0; i + 1 < names.length; i++) {
     const other = meanAbsDiff(web.shots[names[i + 1]], native.shots[names[i]]);
