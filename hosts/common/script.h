@@ -9,8 +9,8 @@
 //
 // T is game time in seconds. Commands run at the frame nearest to T (60 frames a second),
 // in script order within a frame. A drag lasts at most kLongestDrag seconds, and a whole
-// script makes at most kMostEvents events (a drag makes one a frame); a line with a NUL
-// byte is malformed.
+// script makes at most kMostEvents events (a drag makes one a frame); positions must fit a
+// float; a line with a NUL byte is malformed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
