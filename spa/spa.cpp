@@ -274,7 +274,7 @@ int spa::toolIndex(const Sprite* tool) const {
 void spa::tapNextArrow() {
   // Another finger may still hold a tool; its lift would arrive while touch input is
   // off, so let the tool go now.
-  if (activeTool != 0) endStroke();
+  if (activeTool != kNoTool) endStroke();
   nextArrow->runAction(Sequence::create({ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1),
                                          ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1)}));
   setTouchEnabled(false);
@@ -290,7 +290,7 @@ void spa::tapNextArrow() {
 void spa::tapPrevArrow() {
   // Another finger may still hold a tool; its lift would arrive while touch input is
   // off, so let the tool go now.
-  if (activeTool != 0) endStroke();
+  if (activeTool != kNoTool) endStroke();
   prevArrow->runAction(Sequence::create({ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1),
                                          ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1)}));
   audio().playEffect("Tap_Sound.mp3");
@@ -365,9 +365,9 @@ void spa::photo_init() {
   paintTexture->end();
 
   Sprite* overlay = nullptr;
-  if (activeTool == 1) overlay = soapFoam;
-  else if (activeTool == 4) overlay = faceMask1;
-  else if (activeTool == 5) overlay = faceMask2;
+  if (activeTool == kSoap) overlay = soapFoam;
+  else if (activeTool == kMaskBrush1) overlay = faceMask1;
+  else if (activeTool == kMaskBrush2) overlay = faceMask2;
   if (!overlay) return;
   overlay->setVisible(true);
   overlay->setBlendFunc({gl::ONE_MINUS_DST_ALPHA, gl::ONE});

@@ -24,6 +24,21 @@ class SettingPannel;
 
 class spa : public reef::Layer {
  public:
+  // The tools' numbers, as `activeTool` holds them (0 while none is held; 6 is unused).
+  enum Tool : int {
+    kNoTool = 0,
+    kSoap = 1,
+    kShower = 2,
+    kTowel = 3,
+    kMaskBrush1 = 4,
+    kMaskBrush2 = 5,
+    kTweezers = 7,
+    kPimpleRemover = 8,
+    kCucumber1 = 9,
+    kCucumber2 = 10,
+    kSteamer = 11,
+  };
+
   static reef::Scene* scene();
   static spa* create();
 
@@ -58,7 +73,7 @@ class spa : public reef::Layer {
   float winScaleY = 0;
   unsigned int loopSoundId = 0;
   int currentPage = 0;
-  int activeTool = 0;
+  int activeTool = kNoTool;  // a Tool number
   int coverCount = 0;
   int soundPlaying = 0;
   int browVoiceState = 0;

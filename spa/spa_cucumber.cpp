@@ -27,7 +27,7 @@ void spa::moveCucumber(int which, Vec2 p) {
   brush->setPosition(p);
   if (brush->boundingBox().intersectsRect(eyeBox(kLeftEye)) && otherEye != 1) {
     audio().playEffect("cucumber_eye.mp3");
-    activeTool = 0;
+    activeTool = kNoTool;
     eye = 1;
     slice->setTag(1);
     slice->setPosition(layout::designPoint(kLeftEye.x, kLeftEye.y));
@@ -36,7 +36,7 @@ void spa::moveCucumber(int which, Vec2 p) {
       otherEye != 2) {
     audio().playEffect("cucumber_eye.mp3");
     eye = 2;
-    activeTool = 0;
+    activeTool = kNoTool;
     slice->setTag(1);
     slice->setPosition(layout::designPoint(kRightEye.x, kRightEye.y));
   }

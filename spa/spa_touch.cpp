@@ -36,7 +36,7 @@ void spa::touchesBegan(const TouchSet& touches) {
 
   // Another finger holds a tool: this one picks up nothing, so that tool is never
   // stranded where the other finger left it.
-  if (holdingTouchId >= 0 && activeTool != 0) return;
+  if (holdingTouchId >= 0 && activeTool != kNoTool) return;
   strokeOpen = false;
 
   Sprite* order[10] = {soap,     shower,        towel,     maskBrush1, maskBrush2,
@@ -70,7 +70,7 @@ void spa::pickUp(Sprite* tool) {
   tool->stopActionByTag(kSlideTag);
   if (tool == soap) {
     pickUpPulse(soap);
-    activeTool = 1;
+    activeTool = kSoap;
     soap->setZOrder(10);
     coverCount = 0;
   } else if (tool == shower) {
@@ -78,7 +78,7 @@ void spa::pickUp(Sprite* tool) {
     showerSpray->setPosition(shower->getPosition() + off);
     pickUpPulse(shower);
     shower->setTexture("shower_2.png");
-    activeTool = 2;
+    activeTool = kShower;
     showerSpray->setVisible(true);
     shower->setZOrder(10);
     coverCount = 0;
@@ -87,7 +87,7 @@ void spa::pickUp(Sprite* tool) {
     audio().playEffect("Tap_Sound.mp3");
     towel->setTexture("towel_1.png");
     towel->setZOrder(10);
-    activeTool = 3;
+    activeTool = kTowel;
     coverCount = 0;
   } else if (tool == maskBrush1) {
     audio().stopAllEffects();
@@ -95,7 +95,7 @@ void spa::pickUp(Sprite* tool) {
     pickUpPulse(maskPot1);
     pickUpPulse(maskBrush1);
     audio().playEffect("Tap_Sound.mp3");
-    activeTool = 4;
+    activeTool = kMaskBrush1;
     maskBrush1->setZOrder(10);
     coverCount = 0;
   } else if (tool == maskBrush2) {
@@ -103,7 +103,7 @@ void spa::pickUp(Sprite* tool) {
     pickUpPulse(maskPot2);
     pickUpPulse(maskBrush2);
     audio().playEffect("Tap_Sound.mp3");
-    activeTool = 5;
+    activeTool = kMaskBrush2;
     maskBrush2->setZOrder(10);
     coverCount = 0;
   } else if (tool == tweezers) {
@@ -114,7 +114,7 @@ void spa::pickUp(Sprite* tool) {
     pickUpPulse(tweezers);
     audio().playEffect("Tap_Sound.mp3");
     brush->setScale(m * 0.3f);
-    activeTool = 7;
+    activeTool = kTweezers;
     tweezers->setZOrder(10);
   } else if (tool == pimpleRemover) {
     if (pimpleVoiceCount == 1) {
@@ -124,20 +124,20 @@ void spa::pickUp(Sprite* tool) {
     pimpleVoiceCount += 1;
     pickUpPulse(pimpleRemover);
     audio().playEffect("Tap_Sound.mp3");
-    activeTool = 8;
+    activeTool = kPimpleRemover;
     brush->setScale(m * 0.3f);
     pimpleRemover->setZOrder(10);
   } else if (tool == cucumber1 || tool == cucumber2) {
     pickUpPulse(tool);
     audio().playEffect("tap.mp3");
     tool->setTexture("cucumber_1.png");
-    activeTool = tool == cucumber1 ? 9 : 10;
+    activeTool = tool == cucumber1 ? kCucumber1 : kCucumber2;
     tool->setZOrder(10);
   } else if (tool == steamer) {
     pickUpPulse(steamer);
     audio().playEffect("tap.mp3");
     brush->setScale(m);
-    activeTool = 11;
+    activeTool = kSteamer;
     steam->setPosition(touchLocation + layout::designPoint(0, 50));
     steam->setVisible(true);
     steamer->setZOrder(10);
@@ -151,16 +151,16 @@ void spa::touchesMoved(const TouchSet& touches) {
   Vec2 p = readTouch(touch, true);
   strokePoint = touchLocation;
   switch (activeTool) {
-    case 1: moveSoap(p); break;
-    case 2: moveShower(p); break;
-    case 3: moveTowel(p); break;
-    case 4: moveMaskBrush(1, p); break;
-    case 5: moveMaskBrush(2, p); break;
-    case 7: moveTweezers(p); break;
-    case 8: movePimpleRemover(p); break;
-    case 9: moveCucumber(1, p); break;
-    case 10: moveCucumber(2, p); break;
-    case 11: moveSteamer(p); break;
+    case kSoap: moveSoap(p); break;
+    case kShower: moveShower(p); break;
+    case kTowel: moveTowel(p); break;
+    case kMaskBrush1: moveMaskBrush(1, p); break;
+    case kMaskBrush2: moveMaskBrush(2, p); break;
+    case kTweezers: moveTweezers(p); break;
+    case kPimpleRemover: movePimpleRemover(p); break;
+    case kCucumber1: moveCucumber(1, p); break;
+    case kCucumber2: moveCucumber(2, p); break;
+    case kSteamer: moveSteamer(p); break;
     default: break;
   }
 }
@@ -194,75 +194,75 @@ void spa::freeCheckDots() {
 
 void spa::releaseTool() {
   switch (activeTool) {
-    case 1:
+    case kSoap:
       stopLoopSound();
       coverCount = 0;
       freeCheckDots();
       soapFoam->setTag(0);
-      activeTool = 0;
+      activeTool = kNoTool;
       soap->setZOrder(10);
       placeAtRest(soap);
       break;
-    case 2:
+    case kShower:
       stopLoopSound();
       showerSpray->setPosition(102100, 1542);
       shower->setTexture("shower_1.png");
       shower->setZOrder(10);
       placeAtRest(shower);
-      activeTool = 0;
+      activeTool = kNoTool;
       break;
-    case 3:
+    case kTowel:
       stopLoopSound();
       coverCount = 0;
       freeCheckDots();
-      activeTool = 0;
+      activeTool = kNoTool;
       towel->setZOrder(10);
       towel->setTexture("towel.png");
       placeAtRest(towel);
       break;
-    case 4:
-    case 5: {
-      Sprite* mask = activeTool == 4 ? faceMask1 : faceMask2;
-      Sprite* brushTool = activeTool == 4 ? maskBrush1 : maskBrush2;
+    case kMaskBrush1:
+    case kMaskBrush2: {
+      Sprite* mask = activeTool == kMaskBrush1 ? faceMask1 : faceMask2;
+      Sprite* brushTool = activeTool == kMaskBrush1 ? maskBrush1 : maskBrush2;
       stopLoopSound();
       coverCount = 0;
       freeCheckDots();
       mask->setTag(0);
-      activeTool = 0;
+      activeTool = kNoTool;
       brushTool->setZOrder(10);
       placeAtRest(brushTool);
       break;
     }
-    case 7:
+    case kTweezers:
       tweezers->setScale(1);
       placeAtRest(tweezers);
-      activeTool = 0;
+      activeTool = kNoTool;
       tweezers->setZOrder(10);
       break;
-    case 8:
+    case kPimpleRemover:
       pimpleRemover->setScale(1);
       placeAtRest(pimpleRemover);
-      activeTool = 0;
+      activeTool = kNoTool;
       pimpleRemover->setZOrder(10);
       break;
-    case 9:
-    case 10: {
-      Sprite* slice = activeTool == 9 ? cucumber1 : cucumber2;
+    case kCucumber1:
+    case kCucumber2: {
+      Sprite* slice = activeTool == kCucumber1 ? cucumber1 : cucumber2;
       if (slice->getTag() == 1) break;
       // A quick tap would otherwise let the pulse end at full size on the tray.
       slice->stopActionByTag(kPulseTag);
       slice->setTexture("cucumber_2.png");
-      activeTool = 0;
+      activeTool = kNoTool;
       slice->setZOrder(10);
       placeAtRest(slice);
       slice->setScale(0.6f);
       break;
     }
-    case 11:
+    case kSteamer:
       stopLoopSound();
       steam->setVisible(false);
       placeAtRest(steamer);
-      activeTool = 0;
+      activeTool = kNoTool;
       steamer->setZOrder(10);
       break;
     default:
