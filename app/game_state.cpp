@@ -16,6 +16,7 @@ float scrollX = 0;
 float scrollY = 0;
 bool scolltouch = false;
 bool isScrollViewTouch = false;
+bool scrollBarAtStart = false;
 
 bool isIphone5 = false;
 
@@ -31,4 +32,14 @@ void resetLookIndices() {
   nackless1 = 13;
   earring1 = 15;
   tail = 1;
+}
+
+void resetGameState() {
+  resetLookIndices();
+  scrollX = 0;
+  scrollY = 0;
+  scolltouch = false;
+  isScrollViewTouch = false;
+  scrollBarAtStart = false;
+  isIphone5 = false;
 }

@@ -20,9 +20,15 @@ extern float scrollX;
 extern float scrollY;
 extern bool scolltouch;
 extern bool isScrollViewTouch;
+// Which end of the scroll bar is anchored; shared by every list of the process.
+extern bool scrollBarAtStart;
 
 // Tall-screen layouts; set during launch and never cleared.
 extern bool isIphone5;
 
 // Restores every look index to its starting value, in the order the screens rely on.
 void resetLookIndices();
+
+// Every variable above back to its value at process start, as a fresh process has them
+// (tests run many screens, and several launches, in one process).
+void resetGameState();

@@ -13,8 +13,6 @@ using reef::Rect;
 using reef::Size;
 using reef::Vec2;
 
-bool scrollBarAtStart = false;
-
 namespace {
 constexpr int kHorizontal = 1;
 constexpr int kVertical = 2;

@@ -29,11 +29,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/game_state.h"  // scrollBarAtStart, shared by every list
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
-
-// Which end of the scroll bar is anchored; shared by every list of the process.
-extern bool scrollBarAtStart;
 
 class VEScrollView : public reef::Layer {
  public:

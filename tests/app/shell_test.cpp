@@ -32,7 +32,7 @@ class Shell : public ::testing::Test {
     setAssetRoot(testing_support::assetsDir());
     setLogSink([this](const std::string& l) { logs.push_back(l); });
     setHostBridge(&host);
-    isIphone5 = false;
+    resetGameState();
   }
   void TearDown() override {
     lifecycle::shutdown();
@@ -224,6 +224,26 @@ TEST(GameState, LookIndicesStartAndResetToTheirInitialValues) {
   for (int i = 0; i < 11; ++i) *look[i] = 40 + i;
   resetLookIndices();
   for (int i = 0; i < 11; ++i) EXPECT_EQ(*look[i], initial[i]) << i;
+}
+
+// What the fixtures rely on: one call puts every shared variable back as a fresh process
+// has it, whatever an earlier screen left.
+TEST(GameState, ResetGameStateRestoresEverySharedVariable) {
+  for (int* v : {&tail, &earring1, &nackless1, &hair, &crown1, &dress1, &lips, &faceshadow,
+                 &eyeShadow, &eyeLesh, &eyeBallNo})
+    *v = 77;
+  scrollX = scrollY = 12;
+  scolltouch = isScrollViewTouch = scrollBarAtStart = isIphone5 = true;
+  resetGameState();
+  EXPECT_EQ(lips, 8);
+  EXPECT_EQ(earring1, 15);
+  EXPECT_EQ(eyeShadow, 15);
+  EXPECT_EQ(scrollX, 0);
+  EXPECT_EQ(scrollY, 0);
+  EXPECT_FALSE(scolltouch);
+  EXPECT_FALSE(isScrollViewTouch);
+  EXPECT_FALSE(scrollBarAtStart);
+  EXPECT_FALSE(isIphone5);
 }
 
 }  // namespace

@@ -73,11 +73,8 @@ class GameTest : public ::testing::Test {
     reef::setAssetRoot(assetsDir());
     reef::setLogSink([this](const std::string& line) { logs.push_back(line); });
     reef::seedRandom(1);
-    isIphone5 = true;
-    resetLookIndices();
-    scrollX = scrollY = 0;
-    scolltouch = false;
-    isScrollViewTouch = false;
+    resetGameState();
+    isIphone5 = true;  // as the launch sets it
   }
 
   void TearDown() override {

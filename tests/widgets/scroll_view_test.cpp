@@ -67,7 +67,6 @@ class ScrollViewTest : public testing_support::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    scrollBarAtStart = false;
     scene = reef::Scene::create();
     owner = Owner::create();
     scene->addChild(owner);
