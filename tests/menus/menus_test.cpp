@@ -233,24 +233,29 @@ TEST_F(Level, EachPictureLeavesWithItsOwnSound) {
 }
 
 // An activity picture and Home touched in one frame: both departures fall due in the
-// same frame, 1 s later. The activity, decided first, is the one shown; the title is
-// never built (its tune never starts).
-TEST_F(Level, AnActivityAndHomeDueInOneFrameLeaveForTheActivityAlone) {
-  open();
-  Level_screen* l = level();
-  seconds(1);
-  audio->clear();
-  down(onNode(l, l->activityThumbs[1]), 0);
-  down(onNode(l, l->homeButton), 1);
-  frames(1);
-  up(onNode(l, l->activityThumbs[1]), 0);
-  up(onNode(l, l->homeButton), 1);
-  seconds(1.2);
-  EXPECT_EQ(runningName(), "spa");
-  EXPECT_EQ(effects("spa.mp3"), 1);
-  EXPECT_EQ(effects("title.mp3"), 0) << "a title screen was built that is never shown";
-  seconds(1);
-  EXPECT_EQ(runningName(), "spa");
+// same frame, 1 s later. The one decided first is the one shown; the other screen is
+// never built (the title's tune never starts) and the activity's departure sound is
+// not played for an activity that never comes.
+TEST_F(Level, AnActivityAndHomeDueInOneFrameLeaveForTheFirstAlone) {
+  for (bool activityFirst : {true, false}) {
+    SCOPED_TRACE(activityFirst);
+    open();
+    Level_screen* l = level();
+    seconds(1);
+    audio->clear();
+    Vec2 thumb = onNode(l, l->activityThumbs[1]), home = onNode(l, l->homeButton);
+    down(activityFirst ? thumb : home, 0);
+    down(activityFirst ? home : thumb, 1);
+    frames(1);
+    up(thumb, activityFirst ? 0 : 1);
+    up(home, activityFirst ? 1 : 0);
+    seconds(1.2);
+    EXPECT_EQ(runningName(), activityFirst ? "spa" : "Main_screen");
+    EXPECT_EQ(effects("spa.mp3"), activityFirst ? 1 : 0);
+    EXPECT_EQ(effects("title.mp3"), activityFirst ? 0 : 1) << "a title built but never shown";
+    seconds(1);
+    EXPECT_EQ(runningName(), activityFirst ? "spa" : "Main_screen");
+  }
 }
 
 struct HomeCase {
