@@ -15,7 +15,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/surface.h"
 #include "engine/render/context.h"
-#include "engine/render/gl_renderer.h"
+#include "engine/render/gles2/gl_renderer.h"
 #include "engine/render/png_io.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"

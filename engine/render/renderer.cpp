@@ -1,10 +1,14 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace reef {
 namespace {
 Renderer* g_current = nullptr;
+Size g_viewFrame, g_viewDesign;
+constexpr int kEngineMaxSide = 4096;
+int g_maxTextureSize = kEngineMaxSide;
 constexpr float kTwoPi = 6.28318530718f;
 // Phase change per design unit across the picture: one wave about every 628 units.
 constexpr float kSpatialPhase = 0.01f;
@@ -12,6 +16,18 @@ constexpr float kSpatialPhase = 0.01f;
 
 Renderer* Renderer::current() { return g_current; }
 void Renderer::setCurrent(Renderer* r) { g_current = r; }
+
+void Renderer::setView(Size framePixels, Size design) {
+  g_viewFrame = framePixels;
+  g_viewDesign = design;
+}
+Size Renderer::viewFrame() { return g_viewFrame; }
+Size Renderer::viewDesign() { return g_viewDesign; }
+
+int Renderer::maxTextureSize() { return g_maxTextureSize; }
+void Renderer::setMaxTextureSize(int side) {
+  g_maxTextureSize = std::clamp(side, 64, kEngineMaxSide);
+}
 
 void Renderer::drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend) {
   // bottom-left, bottom-right, top-left, top-right: two triangles sharing the diagonal.

@@ -3,6 +3,7 @@
 // current target (the frame, or a render texture between its begin and end).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
@@ -45,7 +46,13 @@ struct WavesGrid {
   Vec2 displace(Vec2 p) const;
 };
 
-class Node;
+// A frame buffer and the texture it draws into, both made by the renderer. Names of 0
+// mean none.
+struct GpuTarget {
+  uint32_t framebuffer = 0, texture = 0;
+  int width = 0, height = 0;
+  explicit operator bool() const { return framebuffer != 0; }
+};
 
 class Renderer {
  public:
@@ -54,6 +61,13 @@ class Renderer {
   // without a surface): nodes then skip drawing.
   static Renderer* current();
   static void setCurrent(Renderer* r);
+
+  // The window every frame shows: the frame in pixels and the design size stretched over
+  // it (exact fit). Set by the director whenever either changes.
+  static void setView(Size framePixels, Size design);
+  // The largest picture side that the GPU and the engine accept (4096 at most; the
+  // backend lowers it to what its GPU takes when it starts).
+  static int maxTextureSize();
 
   // Starts a frame on the window target: viewport = whole frame, projection = the
   // director's design size stretched over it (exact fit), cleared to opaque black.
@@ -75,15 +89,48 @@ class Renderer {
   virtual void popScissor() = 0;
 
   // A node with children under the waves effect is drawn into an off-screen grid and
-  // the grid is drawn rippled. Called by Node::visit around the node's subtree.
-  virtual void beginGrid(const Node& node, const AffineTransform& world) = 0;
-  virtual void endGrid(const Node& node, const AffineTransform& world) = 0;
+  // the grid is drawn rippled. Called by Node::visit around the node's subtree, with the
+  // node's waves and node-to-world transform.
+  virtual void beginGrid(const WavesGrid* waves, const AffineTransform& world) = 0;
+  virtual void endGrid(const WavesGrid* waves, const AffineTransform& world) = 0;
 
   // Sends pending batches to GL.
   virtual void flush() = 0;
+  // Sets the drawing state this renderer relies on again (blending on, no depth, stencil
+  // or culling, the current target and its scissor) and forgets what it had cached.
+  virtual void resetState() {}
 
   // Statistics of the last finished frame.
   virtual int drawCallsLastFrame() const = 0;
+
+  // --- GPU objects ---------------------------------------------------------------
+  // Pictures and render targets ask the current renderer for their GPU objects. A
+  // renderer that draws nowhere (a recording one in tests) makes none: the defaults.
+  //
+  // A texture of w x h premultiplied RGBA pixels, rows in the order given, filtered
+  // linearly and clamped at its edges. 0 when none could be made.
+  virtual uint32_t createTexture(int w, int h, const uint8_t* rgba) { return 0; }
+  // Replaces the first `rows` rows of a texture w pixels wide.
+  virtual void updateTexture(uint32_t texture, int w, int rows, const uint8_t* rgba) {}
+  virtual void deleteTexture(uint32_t texture) {}
+  // A w x h render target holding `rgbaBottomFirst` (premultiplied, rows bottom first)
+  // or, when that is null, fully transparent. Empty (logged) when it cannot be made.
+  virtual GpuTarget createTarget(int w, int h, const uint8_t* rgbaBottomFirst) { return {}; }
+  virtual void deleteTarget(const GpuTarget& target) {}
+  // The target's pixels, premultiplied RGBA, rows bottom first; empty when there are none.
+  virtual std::vector<uint8_t> readTarget(const GpuTarget& target) { return {}; }
+  // Draws go into the target until popTarget(): its whole texture shows the design
+  // rectangle `area`, with no scissor. The previous target and its scissor come back.
+  virtual void pushTarget(const GpuTarget& target, const Rect& area) {}
+  virtual void popTarget() {}
+  // Fills the current target (inside its scissor) with a colour, blending nothing.
+  virtual void clearTarget(Color4F color) {}
+
+ protected:
+  static void setMaxTextureSize(int side);
+  // The view set by setView (zero sizes until the director has a frame).
+  static Size viewFrame();
+  static Size viewDesign();
 };
 
 }  // namespace reef

@@ -1,14 +1,11 @@
 #include "engine/render/texture.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
-#include "engine/render/gl_renderer.h"
 #include "engine/render/png_io.h"
+#include "engine/render/renderer.h"
 
 namespace reef {
 namespace {
@@ -19,32 +16,41 @@ namespace {
 // picture of its own would (clamp to edge) and never a neighbour.
 constexpr int kAtlasPageSize = 2048;
 constexpr int kAtlasMaxSide = 384;
-constexpr int kEngineMaxSide = 4096;
-int g_maxTextureSize = kEngineMaxSide;
 
-struct AtlasPage {
+struct AtlasPage : GpuObject {
+  AtlasPage() : GpuObject(Rank::Picture) {}
+  ~AtlasPage() override { gpuRelease(true); }
   int size = kAtlasPageSize;
   std::vector<uint8_t> pixels;  // premultiplied RGBA, top row first
-  unsigned int gl = 0;
+  uint32_t gpu = 0;
   bool dirty = true;  // pixels changed since the last upload
   int shelfX = 0, shelfY = 0, shelfH = 0;
   int live = 0;       // textures placed on this page that are still alive
+
+  void upload() {
+    Renderer* r = Renderer::current();
+    if (!r) return;
+    if (!gpu) {
+      gpu = r->createTexture(size, size, pixels.data());
+    } else {
+      // Only the rows in use changed.
+      r->updateTexture(gpu, size, std::min(size, shelfY + shelfH), pixels.data());
+    }
+    dirty = gpu == 0;
+  }
+  bool wasOnGpu = false;  // had a GPU texture when the context went
+  void gpuRelease(bool contextUsable) override {
+    if (gpu && contextUsable)
+      if (Renderer* r = Renderer::current()) r->deleteTexture(gpu);
+    wasOnGpu = gpu != 0;
+    gpu = 0;
+    dirty = true;
+  }
+  void gpuRestore() override {
+    if (wasOnGpu) upload();
+  }
 };
 std::vector<AtlasPage*> g_pages;
-
-std::unordered_set<Texture*>& liveTextures() {
-  static std::unordered_set<Texture*> s;
-  return s;
-}
-
-bool hasContext() { return Renderer::current() != nullptr; }
-
-void setSampling() {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
 
 // Finds room for a w x h block (border included) on a page; shelves, left to right.
 bool placeOnPage(AtlasPage& p, int w, int h, int& x, int& y) {
@@ -61,31 +67,13 @@ bool placeOnPage(AtlasPage& p, int w, int h, int& x, int& y) {
   return true;
 }
 
-void uploadPage(AtlasPage& p) {
-  if (!hasContext()) return;
-  if (!p.gl) {
-    glGenTextures(1, &p.gl);
-    glBindTexture(GL_TEXTURE_2D, p.gl);
-    setSampling();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.size, p.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 p.pixels.data());
-  } else {
-    glBindTexture(GL_TEXTURE_2D, p.gl);
-    // Only the rows in use changed.
-    int rows = std::min(p.size, p.shelfY + p.shelfH);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.size, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                    p.pixels.data());
-  }
-  p.dirty = false;
-}
-
 // Copies the picture into a page with its edge-repeating border; sets its coordinates.
-bool addToAtlas(Texture& t, const std::vector<uint8_t>& px, int w, int h, AtlasPage*& page,
-                float& u0, float& v0, float& u1, float& v1) {
+bool addToAtlas(const std::vector<uint8_t>& px, int w, int h, AtlasPage*& page, float& u0,
+                float& v0, float& u1, float& v1) {
   int bw = w + 2, bh = h + 2, x = 0, y = 0;
   AtlasPage* p = g_pages.empty() ? nullptr : g_pages.back();
   if (!p || !placeOnPage(*p, bw, bh, x, y)) {
-    int size = std::min(kAtlasPageSize, g_maxTextureSize);
+    int size = std::min(kAtlasPageSize, Renderer::maxTextureSize());
     if (bw > size || bh > size) return false;
     p = new AtlasPage;
     p->size = size;
@@ -114,80 +102,54 @@ bool addToAtlas(Texture& t, const std::vector<uint8_t>& px, int w, int h, AtlasP
 
 void releaseFromAtlas(AtlasPage* p) {
   if (--p->live > 0) return;
-  if (p->gl && hasContext()) glDeleteTextures(1, &p->gl);
   g_pages.erase(std::remove(g_pages.begin(), g_pages.end(), p), g_pages.end());
   delete p;
 }
 
-Texture* emptyTexture(const std::string& name);
+Texture* emptyTexture(const std::string& name) {
+  return Texture::createFromPixels(0, 0, nullptr, name);
+}
 
 }  // namespace
 
-int RenderBackend::maxTextureSize() { return g_maxTextureSize; }
-void RenderBackend::setMaxTextureSize(int s) {
-  g_maxTextureSize = std::clamp(s, 64, kEngineMaxSide);
-}
-
-void RenderBackend::placeInAtlas(Texture* t, void* page, int w, int h, float u0, float v0,
-                                 float u1, float v1) {
-  t->atlasPage_ = page;
-  t->width_ = w;
-  t->height_ = h;
-  t->u0_ = u0, t->v0_ = v0, t->u1_ = u1, t->v1_ = v1;
-}
-
-Texture* RenderBackend::createTargetTexture(int w, int h) {
-  Texture* t = Texture::createBlank(w, h);
-  t->blank_ = false;
-  t->gpuOnly_ = true;
-  // Frame buffer rows run bottom first: the bottom-left corner is (0, 0).
-  t->u0_ = 0, t->v0_ = 0, t->u1_ = 1, t->v1_ = 1;
-  return t;
-}
+Texture::Texture(Rank rank) : GpuObject(rank) {}
 
 Texture::~Texture() {
-  liveTextures().erase(this);
-  if (atlasPage_) {
-    releaseFromAtlas(static_cast<AtlasPage*>(atlasPage_));
-  } else if (glName_ && hasContext()) {
-    glDeleteTextures(1, &glName_);
-  }
+  if (atlasPage_) releaseFromAtlas(static_cast<AtlasPage*>(atlasPage_));
+  else gpuRelease(true);
 }
 
-void Texture::upload() {
-  if (atlasPage_) {
-    auto* p = static_cast<AtlasPage*>(atlasPage_);
-    if (p->dirty || !p->gl) uploadPage(*p);
-    glName_ = p->gl;
-    uploaded_ = glName_ != 0;
-    return;
-  }
-  if (gpuOnly_ || blank_ || pixels_.empty() || !hasContext()) return;
-  if (!glName_) glGenTextures(1, &glName_);
-  glBindTexture(GL_TEXTURE_2D, glName_);
-  setSampling();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels_.data());
-  uploaded_ = true;
+void Texture::gpuRelease(bool contextUsable) {
+  if (gpu_ && contextUsable)
+    if (Renderer* r = Renderer::current()) r->deleteTexture(gpu_);
+  wasOnGpu_ = gpu_ != 0;
+  gpu_ = 0;
 }
 
-unsigned int Texture::glName() {
-  if (!hasContext() || empty()) return 0;
+// Only what was on the GPU comes back at once; a picture not drawn yet waits for its
+// first use, as it did before.
+void Texture::gpuRestore() {
+  if (wasOnGpu_) gpuName();
+}
+
+uint32_t Texture::gpuName() {
+  Renderer* r = Renderer::current();
+  if (!r || empty()) return 0;
   if (atlasPage_) {
     auto* p = static_cast<AtlasPage*>(atlasPage_);
-    if (p->dirty || !p->gl) upload();
-    return p->gl;
+    if (p->dirty || !p->gpu) p->upload();
+    return p->gpu;
   }
-  if (!uploaded_) upload();
-  return glName_;
+  if (!gpu_ && !blank_ && !pixels_.empty()) gpu_ = r->createTexture(width_, height_, pixels_.data());
+  return gpu_;
 }
 
 Texture* Texture::createFromPixels(int w, int h, const uint8_t* rgba, const std::string& name) {
   auto* t = new Texture;
-  liveTextures().insert(t);
   t->name_ = name;
   t->autorelease();
-  if (w <= 0 || h <= 0 || !rgba || w > g_maxTextureSize || h > g_maxTextureSize) {
+  if (w <= 0 || h <= 0 || !rgba || w > Renderer::maxTextureSize() ||
+      h > Renderer::maxTextureSize()) {
     if (w != 0 || h != 0) log("texture: refused %d x %d picture \"%s\"", w, h, name.c_str());
     return t;
   }
@@ -201,7 +163,6 @@ Texture* Texture::createFromPixels(int w, int h, const uint8_t* rgba, const std:
 
 Texture* Texture::createBlank(int w, int h) {
   auto* t = new Texture;
-  liveTextures().insert(t);
   t->width_ = std::max(0, w);
   t->height_ = std::max(0, h);
   t->blank_ = true;
@@ -209,27 +170,22 @@ Texture* Texture::createBlank(int w, int h) {
   return t;
 }
 
-namespace {
-Texture* emptyTexture(const std::string& name) {
-  Texture* t = Texture::createFromPixels(0, 0, nullptr, name);
-  return t;
-}
-
-// A decoded picture into a texture: premultiplied, in an atlas page when small.
-Texture* textureFromImage(Image& img, const std::string& name) {
+Texture* Texture::fromImage(Image& img, const std::string& name) {
   premultiplyAlpha(img.rgba);
   if (img.width <= kAtlasMaxSide && img.height <= kAtlasMaxSide) {
-    auto* t = Texture::createFromPixels(0, 0, nullptr, name);
     AtlasPage* page = nullptr;
     float u0, v0, u1, v1;
-    if (addToAtlas(*t, img.rgba, img.width, img.height, page, u0, v0, u1, v1)) {
-      RenderBackend::placeInAtlas(t, page, img.width, img.height, u0, v0, u1, v1);
+    if (addToAtlas(img.rgba, img.width, img.height, page, u0, v0, u1, v1)) {
+      Texture* t = emptyTexture(name);
+      t->atlasPage_ = page;
+      t->width_ = img.width;
+      t->height_ = img.height;
+      t->u0_ = u0, t->v0_ = v0, t->u1_ = u1, t->v1_ = v1;
       return t;
     }
   }
   return Texture::createFromPixels(img.width, img.height, img.rgba.data(), name);
 }
-}  // namespace
 
 TextureCache& TextureCache::instance() {
   // Never destroyed, like the director whose scenes hold its textures until the process ends.
@@ -255,8 +211,8 @@ Texture* TextureCache::addImage(const std::string& name) {
   } else {
     Image img;
     std::string why;
-    if (decodePNGFile(path, g_maxTextureSize, img, why)) {
-      t = textureFromImage(img, name);
+    if (decodePNGFile(path, Renderer::maxTextureSize(), img, why)) {
+      t = Texture::fromImage(img, name);
     } else {
       log("texture: cannot load \"%s\": %s", name.c_str(), why.c_str());
       t = emptyTexture(name);
@@ -272,8 +228,8 @@ Texture* TextureCache::addImageData(const std::string& key, const uint8_t* png, 
   Image img;
   std::string why;
   Texture* t;
-  if (decodePNGMemory(png, size, g_maxTextureSize, img, why)) {
-    t = textureFromImage(img, key);
+  if (decodePNGMemory(png, size, Renderer::maxTextureSize(), img, why)) {
+    t = Texture::fromImage(img, key);
   } else {
     log("texture: cannot load \"%s\": %s", key.c_str(), why.c_str());
     t = emptyTexture(key);
@@ -281,24 +237,6 @@ Texture* TextureCache::addImageData(const std::string& key, const uint8_t* png, 
   t->retain();
   textures_[key] = t;
   return t;
-}
-
-void TextureCache::reloadAllTextures() {
-  for (AtlasPage* p : g_pages) p->dirty = true;
-  for (Texture* t : liveTextures()) {
-    if (!t->gpuOnly_) t->glName();
-  }
-}
-
-void TextureCache::invalidateGL() {
-  for (AtlasPage* p : g_pages) {
-    p->gl = 0;
-    p->dirty = true;
-  }
-  for (Texture* t : liveTextures()) {
-    t->glName_ = 0;
-    t->uploaded_ = false;
-  }
 }
 
 void TextureCache::removeAll() {

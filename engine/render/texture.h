@@ -7,13 +7,16 @@
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
+#include "engine/render/gpu_object.h"
 
 namespace reef {
+
+struct Image;
 
 // A picture. Its pixels are kept premultiplied on the CPU side so the texture can be
 // (re)uploaded whenever a drawing context exists. A picture that failed to load has
 // size 0 x 0 and draws nothing.
-class Texture : public Ref {
+class Texture : public Ref, public GpuObject {
  public:
   ~Texture() override;
 
@@ -25,16 +28,16 @@ class Texture : public Ref {
   // The asset name this texture was loaded from ("" for generated textures).
   const std::string& name() const { return name_; }
 
-  // Texture coordinates of the picture's bottom-left and top-right corners in the GL
+  // Texture coordinates of the picture's bottom-left and top-right corners in the GPU
   // texture that holds it (the picture may live inside a larger atlas page).
   float u0() const { return u0_; }
   float v0() const { return v0_; }
   float u1() const { return u1_; }
   float v1() const { return v1_; }
 
-  // The GL texture name to bind; uploads on first use. 0 when there is no context or
-  // the picture is empty.
-  unsigned int glName();
+  // The GPU texture to bind, made through the current renderer on first use. 0 when
+  // there is no renderer or the picture is empty.
+  virtual uint32_t gpuName();
 
   // A texture made from premultiplied RGBA pixels, rows from the top. For tests and
   // generated pictures.
@@ -43,20 +46,24 @@ class Texture : public Ref {
   // An empty-picture texture of the given size that draws nothing (for tests without GL).
   static Texture* createBlank(int w, int h);
 
+  void gpuRelease(bool contextUsable) override;
+  void gpuRestore() override;
+
  protected:
   friend class TextureCache;
-  friend class RenderBackend;
-  Texture() = default;
+  explicit Texture(Rank rank = Rank::Picture);
+  // A decoded picture (straight alpha) as a texture: premultiplied, on an atlas page when
+  // it is small.
+  static Texture* fromImage(Image& img, const std::string& name);
+
   std::string name_;
   int width_ = 0, height_ = 0;
   float u0_ = 0, v0_ = 0, u1_ = 1, v1_ = 1;
   std::vector<uint8_t> pixels_;  // premultiplied RGBA, top row first
-  unsigned int glName_ = 0;
-  bool uploaded_ = false;
-  void* atlasPage_ = nullptr;  // renderer-private
-  bool gpuOnly_ = false;       // pixels live only on the GPU (render targets)
-  bool blank_ = false;         // createBlank: has a size but nothing to draw
-  void upload();
+  uint32_t gpu_ = 0;             // GPU texture of a picture of its own
+  void* atlasPage_ = nullptr;    // the page that holds a small picture
+  bool blank_ = false;           // createBlank: has a size but nothing to draw
+  bool wasOnGpu_ = false;        // had a GPU texture when the context went
 };
 
 class TextureCache {
@@ -69,10 +76,6 @@ class TextureCache {
   // A picture from PNG bytes in memory (an embedded particle texture), cached under
   // `key`. Broken data logs one line naming `key` and gives an empty texture.
   Texture* addImageData(const std::string& key, const uint8_t* png, size_t size);
-  // After the drawing context was lost and recreated: re-creates every GL texture.
-  void reloadAllTextures();
-  // Forget GL names without deleting them (the old context is gone).
-  void invalidateGL();
   void removeAll();
   size_t count() const { return textures_.size(); }
 

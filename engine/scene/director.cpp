@@ -32,6 +32,7 @@ void Director::reset() {
   AutoreleasePool::instance().drain();
   frameSize_ = designSize_ = Size();
   hasView_ = hasDesign_ = false;
+  Renderer::setView(frameSize_, designSize_);
   animating_ = true;
   displayStats_ = false;
   animationInterval_ = 1.0 / 60;
@@ -49,6 +50,7 @@ bool Director::setFrameSize(float w, float h) {
   }
   frameSize_ = Size(w, h);
   hasView_ = true;
+  Renderer::setView(frameSize_, getWinSize());
   return true;
 }
 
@@ -59,6 +61,7 @@ void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy) {
   }
   designSize_ = Size(w, h);
   hasDesign_ = true;
+  Renderer::setView(frameSize_, getWinSize());
 }
 
 Size Director::getWinSize() const { return hasDesign_ ? designSize_ : frameSize_; }
@@ -198,7 +201,7 @@ void Director::drawScene() {
 }
 
 void Director::setGLDefaultValues() {
-  // The renderer sets its whole state at the start of every frame; nothing is cached here.
+  if (Renderer* r = Renderer::current()) r->resetState();
 }
 
 // --- input -------------------------------------------------------------------------------

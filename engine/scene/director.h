@@ -70,7 +70,8 @@ class Director {
   void mainLoop(float dt);
   // Draws the current frame (called by mainLoop; hosts may call it after a context loss).
   void drawScene();
-  // Restores the default GL state the renderer expects.
+  // Restores the drawing state the renderer expects (after code outside the engine drew
+  // with the same context); the renderer also sets it at the start of every frame.
   void setGLDefaultValues();
 
   // --- input ------------------------------------------------------------

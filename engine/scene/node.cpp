@@ -277,13 +277,13 @@ void Node::visit(Renderer& r, const AffineTransform& parentWorld) {
   if (!visible_) return;
   AffineTransform world = parentWorld * nodeToParentTransform();
   bool grid = waves_ && waves_->active && !drawsOwnWaves();
-  if (grid) r.beginGrid(*this, world);
+  if (grid) r.beginGrid(wavesGrid(), world);
   sortChildrenIfNeeded();
   size_t i = 0;
   for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(r, world);
   draw(r, world);
   for (; i < children_.size(); ++i) children_[i]->visit(r, world);
-  if (grid) r.endGrid(*this, world);
+  if (grid) r.endGrid(wavesGrid(), world);
 }
 
 void Node::visit() {

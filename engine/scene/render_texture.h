@@ -2,7 +2,6 @@
 // painting by erasing and for saving a picture of the screen.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,8 @@
 #include "engine/scene/sprite.h"
 
 namespace reef {
+
+class RenderTarget;
 
 enum class PixelFormat { RGBA8888 };
 
@@ -42,23 +43,14 @@ class RenderTexture : public Node {
   // Number of begin/end passes since creation (for tests and statistics).
   int passCount() const { return passes_; }
 
-  // Keep the contents across a lost drawing context: save reads the pixels back, restore
-  // recreates the GPU objects and uploads them. All live render textures are handled by
-  // the static helpers.
-  static void saveAllContents();
-  static void restoreAllContents();
-  // The drawing context is gone: forget the GPU objects of every render texture (their
-  // saved contents stay for restoreAllContents).
-  static void forgetAllGL();
-
-  struct Impl;
+  // The picture drawn into (its contents survive a lost drawing context).
+  RenderTarget* target() const { return target_; }
 
  private:
   int width_ = 0, height_ = 0;
   int passes_ = 0;
   Sprite* sprite_ = nullptr;
-  std::unique_ptr<Impl> impl_;
-  bool ensureGL();
+  RenderTarget* target_ = nullptr;  // retained; shown by the sprite
   void setup(int w, int h);
 };
 

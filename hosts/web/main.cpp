@@ -146,11 +146,14 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (g.test || !g.game.launched()) return EM_FALSE;
   if (e->hidden) {
     // A browser may drop the context of a hidden page without warning: paintings are read
-    // back now, while it still works.
-    if (!g.contextLost && !g.game.paused()) reef::RenderTexture::saveAllContents();
+    // back now, while it still works, and the GPU objects are let go.
+    if (!g.contextLost && !g.game.paused()) g.game.contextLost(true);
     g.game.pause();
   } else {
     g.lastTime = -1;
+    // The context survived the hidden time: everything is made again in it.
+    if (!g.contextLost && g.game.contextDropped())
+      g.game.contextRestored(g.surface->width(), g.surface->height());
     g.game.resume();
   }
   return EM_FALSE;
@@ -288,9 +291,6 @@ EMSCRIPTEN_KEEPALIVE void tidepool_pointer(int phase, int id, float x, float y) 
     case 2: g.game.touchesEnded(ids, p); break;
     case 3: g.game.touchesCancelled(ids, p); break;
   }
-  // A browser may lose the context with no warning (a GPU reset): what paintings hold is
-  // read back whenever a finger lifts, so such a loss costs at most the stroke in progress.
-  if (phase >= 2 && !g.contextLost && g.game.launched()) reef::RenderTexture::saveAllContents();
 }
 
 // The browser's own back button (the page keeps a history entry for it).

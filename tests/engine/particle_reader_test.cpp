@@ -32,8 +32,8 @@ struct BlendRecorder : Renderer {
   void drawSolidRect(const Rect&, Color4F, BlendFunc) override {}
   void pushScissor(const Rect&) override {}
   void popScissor() override {}
-  void beginGrid(const Node&, const AffineTransform&) override {}
-  void endGrid(const Node&, const AffineTransform&) override {}
+  void beginGrid(const WavesGrid*, const AffineTransform&) override {}
+  void endGrid(const WavesGrid*, const AffineTransform&) override {}
   void flush() override {}
   int drawCallsLastFrame() const override { return 0; }
 };

@@ -1,4 +1,4 @@
-#include "engine/render/gl_renderer.h"
+#include "engine/render/gles2/gl_renderer.h"
 
 #include <GLES2/gl2.h>
 
@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "engine/base/log.h"
-#include "engine/scene/director.h"
-#include "engine/scene/node.h"
+#include "engine/render/render_target.h"
+#include "engine/render/texture.h"
 
 namespace reef {
 namespace {
@@ -62,14 +62,23 @@ GLuint compile(GLenum type, const char* src) {
   return s;
 }
 
+void setSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 GLRenderer* currentGLRenderer() { return dynamic_cast<GLRenderer*>(Renderer::current()); }
 
+GLRenderer::GLRenderer() : GpuObject(Rank::Renderer) {}
+
 GLRenderer* GLRenderer::create() {
   auto* r = new GLRenderer;
   if (!r->initGL()) {
-    r->forgetGL();
+    r->gpuRelease(true);
     delete r;
     return nullptr;
   }
@@ -84,7 +93,11 @@ bool GLRenderer::initGL() {
   }
   GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
   GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
   program_ = glCreateProgram();
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
@@ -116,40 +129,51 @@ bool GLRenderer::initGL() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  RenderBackend::setMaxTextureSize(maxSize > 0 ? maxSize : 2048);
+  setMaxTextureSize(maxSize > 0 ? maxSize : 2048);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   verts_.reserve(4096);
   indices_.reserve(6144);
+  targets_.clear();
+  batchTex_ = 0;
+  glBlend_ = {0xffff, 0xffff};
+  gridDepth_ = 0;
+  lost_ = false;
   return true;
 }
 
 GLRenderer::~GLRenderer() {
-  for (auto& g : grids_) {
-    if (!lost_ && g.fbo) glDeleteFramebuffers(1, &g.fbo);
-    if (g.tex) {
-      if (lost_) RenderBackend::setGLName(g.tex, 0);
-      g.tex->release();
-    }
+  if (Renderer::current() != this) {
+    // Without being current its grid targets cannot delete their names.
+    for (RenderTarget* g : grids_) g->gpuRelease(false);
   }
-  if (!lost_) {
+  for (RenderTarget* g : grids_) g->release();
+  gpuRelease(!lost_);
+  if (Renderer::current() == this) Renderer::setCurrent(nullptr);
+}
+
+void GLRenderer::gpuRelease(bool contextUsable) {
+  if (contextUsable && !lost_) {
     if (program_) glDeleteProgram(program_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (white_) glDeleteTextures(1, &white_);
   }
-  if (Renderer::current() == this) Renderer::setCurrent(nullptr);
-}
-
-void GLRenderer::forgetGL() {
+  // Pictures and targets were released before the renderer: with a usable context each
+  // deleted its names (what is left counts as leaked); otherwise they went with it.
+  if (!contextUsable || lost_) namesAlive_ = 0;
   lost_ = true;
   program_ = vbo_ = ibo_ = white_ = 0;
-  for (auto& g : grids_) {
-    g.fbo = 0;
-    if (g.tex) RenderBackend::setGLName(g.tex, 0);
-  }
+  targets_.clear();
+  gridDepth_ = 0;
+  batchTex_ = 0;
   verts_.clear();
   indices_.clear();
+}
+
+void GLRenderer::gpuRestore() {
+  if (!lost_) return;
+  if (!initGL()) gpuRelease(true);
 }
 
 bool GLRenderer::validBlend(BlendFunc b) {
@@ -159,13 +183,102 @@ bool GLRenderer::validBlend(BlendFunc b) {
   return ok(b.src) && ok(b.dst);
 }
 
+// --- GPU objects ---------------------------------------------------------------------
+
+uint32_t GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
+  if (lost_ || w <= 0 || h <= 0) return 0;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  setSampling();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  ++namesAlive_;
+  return name;
+}
+
+void GLRenderer::updateTexture(uint32_t texture, int w, int rows, const uint8_t* rgba) {
+  if (lost_ || !texture || w <= 0 || rows <= 0) return;
+  flush();  // batches drawn before sample the old pixels
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GLRenderer::deleteTexture(uint32_t texture) {
+  if (lost_ || !texture) return;
+  if (texture == batchTex_) flush();
+  glDeleteTextures(1, &texture);
+  --namesAlive_;
+}
+
+GpuTarget GLRenderer::createTarget(int w, int h, const uint8_t* rgbaBottomFirst) {
+  GpuTarget t;
+  if (lost_ || w <= 0 || h <= 0) return t;
+  flush();
+  GLuint tex = createTexture(w, h, rgbaBottomFirst);
+  if (!tex) return t;
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  ++namesAlive_;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log("renderer: frame buffer of %d x %d is incomplete", w, h);
+    glDeleteFramebuffers(1, &fbo);
+    deleteTexture(tex);
+    --namesAlive_;
+    rebindTarget();
+    return t;
+  }
+  if (!rgbaBottomFirst) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  t.framebuffer = fbo;
+  t.texture = tex;
+  t.width = w;
+  t.height = h;
+  // Back to whatever was being drawn (and its scissor) before.
+  if (!targets_.empty()) applyTarget();
+  else rebindTarget();
+  return t;
+}
+
+void GLRenderer::deleteTarget(const GpuTarget& t) {
+  if (lost_ || !t) return;
+  flush();
+  GLuint fbo = t.framebuffer;
+  glDeleteFramebuffers(1, &fbo);
+  --namesAlive_;
+  deleteTexture(t.texture);
+}
+
+std::vector<uint8_t> GLRenderer::readTarget(const GpuTarget& t) {
+  if (lost_ || !t) return {};
+  flush();
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  std::vector<uint8_t> px(size_t(t.width) * t.height * 4);
+  glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  rebindTarget();
+  return px;
+}
+
+void GLRenderer::clearTarget(Color4F c) {
+  if (lost_) return;
+  flush();
+  target();
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// --- targets ---------------------------------------------------------------------------
+
 GLRenderer::Target& GLRenderer::target() {
   if (targets_.empty()) {
     // Drawing outside beginFrame/endFrame goes to the frame with its usual projection.
     Target t;
-    const Director& d = Director::instance();
-    Size frame = d.getFrameSize();
-    Size design = d.getWinSize();
+    Size frame = viewFrame();
+    Size design = viewDesign();
     if (frame.width <= 0 || frame.height <= 0) {
       GLint vp[4] = {0, 0, 0, 0};
       glGetIntegerv(GL_VIEWPORT, vp);
@@ -174,9 +287,7 @@ GLRenderer::Target& GLRenderer::target() {
     if (design.width <= 0 || design.height <= 0) design = frame;
     t.vpW = std::max(1, int(std::lround(frame.width)));
     t.vpH = std::max(1, int(std::lround(frame.height)));
-    t.projW = std::max(1e-3f, design.width);
-    t.projH = std::max(1e-3f, design.height);
-    t.frameLike = true;
+    t.area = Rect(0, 0, std::max(1e-3f, design.width), std::max(1e-3f, design.height));
     targets_.push_back(t);
     applyTarget();
   }
@@ -206,17 +317,51 @@ void GLRenderer::applyScissor() {
   }
 }
 
-void GLRenderer::beginFrame() {
+void GLRenderer::pushTarget(const GpuTarget& gt, const Rect& area) {
+  if (lost_ || !gt) return;
+  flush();
+  target();
+  Target t;
+  t.fbo = gt.framebuffer;
+  t.colorTex = gt.texture;
+  t.vpW = std::max(1, gt.width);
+  t.vpH = std::max(1, gt.height);
+  t.area = Rect(area.origin.x, area.origin.y, std::max(1e-3f, area.size.width),
+                std::max(1e-3f, area.size.height));
+  targets_.push_back(t);
+  applyTarget();
+}
+
+void GLRenderer::popTarget() {
   if (lost_) return;
   flush();
-  targets_.clear();
-  target();
+  if (targets_.size() > 1) targets_.pop_back();
+  applyTarget();
+}
+
+// --- frames ----------------------------------------------------------------------------
+
+void GLRenderer::resetState() {
+  if (lost_) return;
+  flush();
   glBlend_ = {0xffff, 0xffff};
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glEnable(GL_BLEND);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glUseProgram(program_);
+  if (!targets_.empty()) applyTarget();
+}
+
+void GLRenderer::beginFrame() {
+  if (lost_) return;
+  flush();
+  targets_.clear();
+  target();
+  resetState();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -234,6 +379,7 @@ void GLRenderer::endFrame() {
   lastGridPasses_ = gridPasses_;
   drawCalls_ = 0;
   gridPasses_ = 0;
+  RenderTarget::frameEnded();
 }
 
 void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
@@ -243,7 +389,7 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
     return;
   for (int i = 0; i < indexCount; ++i)
     if (indices[i] >= vertexCount) return;  // a broken mesh draws nothing
-  unsigned int name = tex ? tex->glName() : white_;
+  uint32_t name = tex ? tex->gpuName() : white_;
   if (!name) return;  // an empty picture
   Target& t = target();
   if (name == t.colorTex) return;  // a texture never samples itself while drawn into
@@ -262,7 +408,8 @@ void GLRenderer::flush() {
   if (lost_ || indices_.empty()) return;
   Target& t = target();
   glUseProgram(program_);
-  float proj[4] = {2.0f / t.projW, 2.0f / t.projH, -1.0f, -1.0f};
+  float sx = 2.0f / t.area.size.width, sy = 2.0f / t.area.size.height;
+  float proj[4] = {sx, sy, -1.0f - t.area.origin.x * sx, -1.0f - t.area.origin.y * sy};
   glUniform4fv(locProj_, 1, proj);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data(),
@@ -307,13 +454,9 @@ void GLRenderer::drawSolidRect(const Rect& r, Color4F c, BlendFunc blend) {
 
 GLRenderer::IRect GLRenderer::toPixels(const Rect& r) const {
   const Target& t = targets_.back();
-  Rect px;
-  if (t.frameLike) {
-    px = Director::instance().designToFrame(r);
-  } else {
-    float sx = float(t.vpW) / t.projW, sy = float(t.vpH) / t.projH;
-    px = Rect(r.origin.x * sx, r.origin.y * sy, r.size.width * sx, r.size.height * sy);
-  }
+  float sx = float(t.vpW) / t.area.size.width, sy = float(t.vpH) / t.area.size.height;
+  Rect px((r.origin.x - t.area.origin.x) * sx, (r.origin.y - t.area.origin.y) * sy,
+          r.size.width * sx, r.size.height * sy);
   if (!std::isfinite(px.origin.x) || !std::isfinite(px.origin.y) ||
       !std::isfinite(px.size.width) || !std::isfinite(px.size.height))
     return {0, 0, 0, 0};
@@ -346,86 +489,46 @@ void GLRenderer::popScissor() {
   applyScissor();
 }
 
-void GLRenderer::pushTarget(unsigned int fbo, unsigned int colorTex, int vpW, int vpH,
-                            float projW, float projH, bool frameLike) {
-  if (lost_) return;
-  flush();
-  target();
-  Target t;
-  t.fbo = fbo;
-  t.colorTex = colorTex;
-  t.vpW = std::max(1, vpW);
-  t.vpH = std::max(1, vpH);
-  t.projW = std::max(1e-3f, projW);
-  t.projH = std::max(1e-3f, projH);
-  t.frameLike = frameLike;
-  targets_.push_back(t);
-  applyTarget();
-}
+// --- grid passes -----------------------------------------------------------------------
 
-void GLRenderer::popTarget() {
-  if (lost_) return;
-  flush();
-  if (targets_.size() > 1) targets_.pop_back();
-  applyTarget();
-}
-
-GLRenderer::GridBuffer& GLRenderer::gridBuffer(int depth, int w, int h) {
-  if (int(grids_.size()) <= depth) grids_.resize(size_t(depth) + 1);
-  GridBuffer& g = grids_[size_t(depth)];
-  if (g.fbo && g.w == w && g.h == h) return g;
-  if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
-  if (g.tex) g.tex->release();
-  g.tex = RenderBackend::createTargetTexture(w, h);
-  g.tex->retain();
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  RenderBackend::setGLName(g.tex, name);
-  glGenFramebuffers(1, &g.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    log("renderer: the grid frame buffer of %d x %d is incomplete", w, h);
-  g.w = w;
-  g.h = h;
-  rebindTarget();
+RenderTarget* GLRenderer::gridBuffer(int depth, int w, int h) {
+  if (int(grids_.size()) <= depth) grids_.resize(size_t(depth) + 1, nullptr);
+  RenderTarget*& g = grids_[size_t(depth)];
+  if (g && g->width() == w && g->height() == h) return g;
+  if (g) g->release();
+  g = RenderTarget::create(w, h, false);
+  g->retain();
   return g;
 }
 
-void GLRenderer::beginGrid(const Node& node, const AffineTransform& world) {
+void GLRenderer::beginGrid(const WavesGrid*, const AffineTransform&) {
   if (lost_) return;
   flush();
   Target outer = target();
-  GridBuffer& g = gridBuffer(gridDepth_, outer.vpW, outer.vpH);
+  RenderTarget* g = gridBuffer(gridDepth_, outer.vpW, outer.vpH);
   ++gridDepth_;
   ++gridPasses_;
-  pushTarget(g.fbo, g.tex->glName(), outer.vpW, outer.vpH, outer.projW, outer.projH,
-             outer.frameLike);
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // The pass shows what its target shows, so the subtree lands where it would have.
+  if (!g->begin(outer.area)) return;
+  clearTarget(Color4F{0, 0, 0, 0});
 }
 
-void GLRenderer::endGrid(const Node& node, const AffineTransform& world) {
+void GLRenderer::endGrid(const WavesGrid* w, const AffineTransform& world) {
   if (lost_ || gridDepth_ <= 0) return;
   flush();
   --gridDepth_;
-  Texture* gridTex = grids_[size_t(gridDepth_)].tex;
-  popTarget();
+  RenderTarget* gridTex = grids_[size_t(gridDepth_)];
+  if (!gridTex->isOpen()) return;
+  gridTex->end();
   const Target& t = target();
   AffineTransform inv = world.inverse();
   if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return;  // squashed flat
   // The grid spans the whole target, so children reaching outside the node's own content
   // (a layer's picture hanging below its bottom edge) ripple with it instead of vanishing.
-  Vec2 o = inv.apply(Vec2(0, 0));
-  Vec2 ex = inv.applyVector(Vec2(t.projW, 0));
-  Vec2 ey = inv.applyVector(Vec2(0, t.projH));
-  const WavesGrid* w = node.wavesGrid();
+  const Rect& a = t.area;
+  Vec2 o = inv.apply(a.origin);
+  Vec2 ex = inv.applyVector(Vec2(a.size.width, 0));
+  Vec2 ey = inv.applyVector(Vec2(0, a.size.height));
   int gx = std::clamp(w ? w->gridX : 1, 1, 64), gy = std::clamp(w ? w->gridY : 1, 1, 64);
   std::vector<Vertex> verts;
   verts.reserve(size_t(gx + 1) * (gy + 1));
@@ -434,17 +537,17 @@ void GLRenderer::endGrid(const Node& node, const AffineTransform& world) {
       Vec2 p = o + ex * (float(i) / gx) + ey * (float(j) / gy);
       Vec2 sampled = world.apply(p);
       Vec2 shown = world.apply(w ? p + w->displace(p) : p);
-      verts.push_back({shown.x, shown.y, sampled.x / t.projW, sampled.y / t.projH, 255, 255,
-                       255, 255});
+      verts.push_back({shown.x, shown.y, (sampled.x - a.origin.x) / a.size.width,
+                       (sampled.y - a.origin.y) / a.size.height, 255, 255, 255, 255});
     }
   }
   std::vector<uint16_t> idx;
   idx.reserve(size_t(gx) * gy * 6);
   for (int j = 0; j < gy; ++j) {
     for (int i = 0; i < gx; ++i) {
-      auto a = uint16_t(j * (gx + 1) + i);
-      auto b = uint16_t(a + 1), c = uint16_t(a + gx + 1), d = uint16_t(c + 1);
-      idx.insert(idx.end(), {a, b, c, c, b, d});
+      auto a0 = uint16_t(j * (gx + 1) + i);
+      auto b = uint16_t(a0 + 1), c = uint16_t(a0 + gx + 1), d = uint16_t(c + 1);
+      idx.insert(idx.end(), {a0, b, c, c, b, d});
     }
   }
   drawTriangles(gridTex, verts.data(), int(verts.size()), idx.data(), int(idx.size()),

@@ -1,0 +1,97 @@
+// The OpenGL ES 2.0 renderer: one shader program, a vertex/index buffer that collects
+// consecutive triangles with the same texture and blend into one draw call, a stack of
+// render targets (the frame, render textures, grid passes) each with its own orthographic
+// projection and scissor stack. Every call into GL lives in this folder.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/gpu_object.h"
+#include "engine/render/renderer.h"
+
+namespace reef {
+
+class RenderTarget;
+
+class GLRenderer : public Renderer, public GpuObject {
+ public:
+  // Builds shaders and buffers for the current context. Null (logged) on failure.
+  static GLRenderer* create();
+  ~GLRenderer() override;
+
+  void beginFrame() override;
+  void endFrame() override;
+  void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const uint16_t* indices,
+                     int indexCount, BlendFunc blend) override;
+  void drawSolidRect(const Rect& r, Color4F color, BlendFunc blend) override;
+  void pushScissor(const Rect& r) override;
+  void popScissor() override;
+  void beginGrid(const WavesGrid* waves, const AffineTransform& world) override;
+  void endGrid(const WavesGrid* waves, const AffineTransform& world) override;
+  void flush() override;
+  void resetState() override;
+  int drawCallsLastFrame() const override { return lastDrawCalls_; }
+
+  uint32_t createTexture(int w, int h, const uint8_t* rgba) override;
+  void updateTexture(uint32_t texture, int w, int rows, const uint8_t* rgba) override;
+  void deleteTexture(uint32_t texture) override;
+  GpuTarget createTarget(int w, int h, const uint8_t* rgbaBottomFirst) override;
+  void deleteTarget(const GpuTarget& target) override;
+  std::vector<uint8_t> readTarget(const GpuTarget& target) override;
+  void pushTarget(const GpuTarget& target, const Rect& area) override;
+  void popTarget() override;
+  void clearTarget(Color4F color) override;
+
+  // The renderer's own GPU objects (shaders, buffers): its grid passes are render
+  // targets of their own in the list.
+  void gpuRelease(bool contextUsable) override;
+  void gpuRestore() override;
+  // False while the context is lost or the renderer could not be rebuilt.
+  bool usable() const { return !lost_; }
+
+  // Draw calls issued since the current frame began.
+  int drawCallsThisFrame() const { return drawCalls_; }
+  // Off-screen passes (grid effects) in the last finished frame.
+  int gridPassesLastFrame() const { return lastGridPasses_; }
+  // Textures and frame buffers made for pictures and targets and not yet deleted (the
+  // renderer's own shaders and buffers not counted).
+  int gpuNamesAlive() const { return namesAlive_; }
+
+ private:
+  GLRenderer();
+  bool initGL();
+  struct IRect { int x, y, w, h; };
+  struct Target {
+    uint32_t fbo = 0, colorTex = 0;
+    int vpW = 0, vpH = 0;
+    Rect area;  // the design rectangle the viewport shows
+    std::vector<IRect> scissors;
+  };
+  Target& target();
+  void applyTarget();
+  void applyScissor();
+  void rebindTarget();
+  IRect toPixels(const Rect& r) const;
+  RenderTarget* gridBuffer(int depth, int w, int h);
+  static bool validBlend(BlendFunc b);
+
+  uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+  int locProj_ = -1, locTex_ = -1;
+  std::vector<Target> targets_;
+  std::vector<RenderTarget*> grids_;  // retained
+  int gridDepth_ = 0;
+  std::vector<Vertex> verts_;
+  std::vector<uint16_t> indices_;
+  uint32_t batchTex_ = 0;
+  BlendFunc batchBlend_;
+  BlendFunc glBlend_{0xffff, 0xffff};
+  int drawCalls_ = 0, lastDrawCalls_ = 0;
+  int gridPasses_ = 0, lastGridPasses_ = 0;
+  int namesAlive_ = 0;
+  bool lost_ = true;
+};
+
+// The GL renderer of the current context, or null.
+GLRenderer* currentGLRenderer();
+
+}  // namespace reef

@@ -1,0 +1,141 @@
+#include "engine/render/render_target.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+
+namespace reef {
+namespace {
+uint64_t g_frame = 1;  // frames ended so far, plus one
+// Targets that keep their contents and were drawn into since their last copy.
+std::vector<RenderTarget*>& awaitingCopy() {
+  static auto* v = new std::vector<RenderTarget*>();
+  return *v;
+}
+void forget(RenderTarget* t) {
+  auto& v = awaitingCopy();
+  v.erase(std::remove(v.begin(), v.end(), t), v.end());
+}
+}  // namespace
+
+RenderTarget* RenderTarget::create(int w, int h, bool keepContents) {
+  auto* t = new RenderTarget;
+  t->autorelease();
+  t->keep_ = keepContents;
+  int limit = Renderer::maxTextureSize();
+  if (w <= 0 || h <= 0 || w > limit || h > limit) {
+    if (w != 0 || h != 0) log("render target: refused size %d x %d (1 to %d a side)", w, h, limit);
+    return t;
+  }
+  t->width_ = w;
+  t->height_ = h;
+  // Frame buffer rows run bottom first: the bottom-left corner is (0, 0).
+  t->u0_ = 0, t->v0_ = 0, t->u1_ = 1, t->v1_ = 1;
+  return t;
+}
+
+RenderTarget::~RenderTarget() {
+  forget(this);
+  if (open_) end();
+  gpuRelease(true);
+}
+
+bool RenderTarget::ready() {
+  if (target_) return true;
+  Renderer* r = Renderer::current();
+  if (!r || empty()) return false;
+  bool restore = !copyStale_ && saved_.size() == size_t(width_) * height_ * 4;
+  target_ = r->createTarget(width_, height_, restore ? saved_.data() : nullptr);
+  if (!target_) return false;
+  if (!restore) {
+    // Starts transparent: an older copy must never come back later.
+    saved_.clear();
+    saved_.shrink_to_fit();
+    copyStale_ = false;
+  }
+  return true;
+}
+
+uint32_t RenderTarget::gpuName() { return ready() ? target_.texture : 0; }
+
+bool RenderTarget::begin(const Rect& area) {
+  if (open_ || !ready()) return false;
+  contentsChanged();
+  Renderer::current()->pushTarget(target_, area);
+  open_ = true;
+  return true;
+}
+
+void RenderTarget::end() {
+  if (!open_) return;
+  open_ = false;
+  drawnInFrame_ = g_frame;
+  if (Renderer* r = Renderer::current()) r->popTarget();
+}
+
+void RenderTarget::clear(Color4F color) {
+  if (!ready()) return;
+  contentsChanged();
+  Renderer* r = Renderer::current();
+  if (open_) {
+    r->clearTarget(color);
+    return;
+  }
+  r->pushTarget(target_, Rect(0, 0, float(width_), float(height_)));
+  r->clearTarget(color);
+  r->popTarget();
+}
+
+std::vector<uint8_t> RenderTarget::readPixels() {
+  Renderer* r = Renderer::current();
+  if (!r || !ready()) return {};
+  return r->readTarget(target_);
+}
+
+void RenderTarget::contentsChanged() {
+  drawnInFrame_ = g_frame;
+  if (!keep_) return;
+  if (!copyStale_) awaitingCopy().push_back(this);
+  copyStale_ = true;
+}
+
+void RenderTarget::takeCopy() {
+  Renderer* r = Renderer::current();
+  if (!keep_ || !target_ || !r) return;
+  saved_ = r->readTarget(target_);
+  copyStale_ = saved_.empty();
+  if (!copyStale_) forget(this);
+}
+
+void RenderTarget::frameEnded() {
+  auto& v = awaitingCopy();
+  for (size_t i = 0; i < v.size();) {
+    RenderTarget* t = v[i];
+    if (t->drawnInFrame_ < g_frame && !t->open_ && t->target_) {
+      t->takeCopy();  // removes it from the list when the copy was taken
+      if (i < v.size() && v[i] == t) ++i;
+    } else {
+      ++i;
+    }
+  }
+  ++g_frame;
+}
+
+void RenderTarget::gpuSave() {
+  if (copyStale_) takeCopy();
+}
+
+void RenderTarget::gpuRelease(bool contextUsable) {
+  if (target_ && contextUsable)
+    if (Renderer* r = Renderer::current()) r->deleteTarget(target_);
+  wasOnGpu_ = bool(target_);
+  target_ = {};
+  open_ = false;
+}
+
+void RenderTarget::gpuRestore() {
+  // A target that keeps nothing is made when it is next used.
+  if (keep_ && wasOnGpu_) ready();
+}
+
+}  // namespace reef
