@@ -362,9 +362,15 @@
     ["contextmenu", "dblclick", "selectstart", "gesturestart"].forEach(function (type) {
       document.addEventListener(type, function (e) { e.preventDefault(); });
     });
-    new ResizeObserver(function () {
+    var refit = function () {
       if (!T.config.test && T.marks.launched && T.fitCanvas()) Module._tidepool_resized();
-    }).observe(c);
+    };
+    new ResizeObserver(refit).observe(c);
+    // The pixel ratio changes without a resize when the window moves to another screen.
+    (function watchRatio() {
+      var query = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+      query.addEventListener("change", function () { refit(); watchRatio(); }, { once: true });
+    })();
     // The browser's back button is the game's Back key: the page keeps one entry of
     // history above its own and puts it back after each press.
     T.historyBefore = history.length;

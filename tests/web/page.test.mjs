@@ -239,6 +239,7 @@ test("a context lost without warning keeps the paintings up to the last finger l
   }), n);
   const lather = { x: 180, y: 470, w: 250, h: 140 };  // the cheeks the stroke covers
   const toSpa = async (seed) => {
+    await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1, hasTouch: true });
     await page.goto(`${server.address}index.html?trace&seed=${seed}`);
     await waitLine("scene: Main_screen");
     await touchUntil(places.kPlay, "scene: Level_screen");
