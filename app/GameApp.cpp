@@ -19,7 +19,7 @@ void askHost(void (HostBridge::*request)(), const char* method) {
 }
 }  // namespace
 
-GameApp::GameApp() = default;
+GameApp::GameApp() { setScreenBuilder(&buildScreen); }
 GameApp::~GameApp() = default;
 
 GameApp* GameApp::shared() {

@@ -1,10 +1,12 @@
 // The game's application object: launch configuration, background and foreground, and
 // the four requests to the host application.
 #pragma once
+#include "app/app_requests.h"
 #include "engine/scene/application.h"
 
-class GameApp : public reef::Application {
+class GameApp : public reef::Application, public AppRequests {
  public:
+  // Installs the screen map as the builder of every screen.
   GameApp();
   ~GameApp() override;
   // The shared application as a GameApp (null before the first renderer initialisation).
@@ -15,10 +17,9 @@ class GameApp : public reef::Application {
   void applicationWillEnterForeground() override;
 
   // Requests to the host; nothing comes back.
-  void ShowFullAd();
-  void ExitPopUp();
-  void MoreApps();
-  void ShowShareDailog();
-  // The picture for the share dialog could not be written.
-  void SharePictureFailed();
+  void ShowFullAd() override;
+  void ExitPopUp() override;
+  void MoreApps() override;
+  void ShowShareDailog() override;
+  void SharePictureFailed() override;
 };

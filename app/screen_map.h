@@ -1,17 +1,7 @@
-// The screens the game can switch to, and the one way to switch between them: every
-// change of screen replaces the running scene, at the start of the next frame.
+// The screen map: the one place that knows every screen of the game. The application
+// object installs it as the screen builder of app/navigation.h.
 #pragma once
-#include "engine/scene/scene.h"
-
-enum class ScreenId { Splash, Title, ActivitySelection, Spa, MakeUp, DressUp };
+#include "app/navigation.h"
 
 // A new scene holding the screen.
-reef::Scene* makeScene(ScreenId id);
-
-// Whether a change of screen has been decided and waits for the next frame.
-bool screenChangePending();
-
-// Replaces the running scene with a new one holding the screen, at once or through a
-// fade of `fadeSeconds`. The first change decided in a frame wins: while one waits,
-// a later one builds nothing and returns false.
-bool goToScreen(ScreenId id, float fadeSeconds = 0);
+reef::Scene* buildScreen(ScreenId id);

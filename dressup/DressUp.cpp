@@ -5,15 +5,15 @@
 #include "app/backdrop.h"
 #include "app/game_state.h"
 #include "app/layout.h"
-#include "app/screen_map.h"
+#include "app/navigation.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
-#include "makeup/makeup_pictures.h"
+#include "app/picture_names.h"
 #include "settings/SettingPannel.h"
 
 using namespace reef;
-using makeup::picture;
+using pictures::picture;
 
 Scene* DressUp::scene() {
   Scene* s = Scene::create();

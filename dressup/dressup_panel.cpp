@@ -8,11 +8,11 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/particle_system.h"
-#include "makeup/makeup_pictures.h"
+#include "app/picture_names.h"
 #include "widgets/VEScrollView.h"
 
 using namespace reef;
-using makeup::picture;
+using pictures::picture;
 
 namespace {
 

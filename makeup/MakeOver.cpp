@@ -5,11 +5,11 @@
 #include "app/backdrop.h"
 #include "app/game_state.h"
 #include "app/layout.h"
-#include "app/screen_map.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/scene/director.h"
-#include "makeup/makeup_pictures.h"
+#include "app/picture_names.h"
 #include "settings/SettingPannel.h"
 #include "widgets/VEScrollView.h"
 #include "widgets/clipping_node.h"
@@ -102,15 +102,15 @@ void MakeOver::buildFace() {
     int z;
   };
   const Part parts[] = {
-      {&eyeShadowLayer, makeup::picture("M_eyeShadow_%d.png", eyeShadow), {381.23f, 605.72f}, 0},
-      {&eyeLayer, makeup::picture("m_eye_%d.png", eyeBallNo), {371.29f, 592.76f}, 2},
-      {&lipstick, makeup::picture("m_lips_%d.png", lips), kLipstickStart, 0},
-      {&lipsLayer, makeup::picture("m_lips_%d.png", lips), {365.26f, 434.98f}, 0},
+      {&eyeShadowLayer, pictures::picture("M_eyeShadow_%d.png", eyeShadow), {381.23f, 605.72f}, 0},
+      {&eyeLayer, pictures::picture("m_eye_%d.png", eyeBallNo), {371.29f, 592.76f}, 2},
+      {&lipstick, pictures::picture("m_lips_%d.png", lips), kLipstickStart, 0},
+      {&lipsLayer, pictures::picture("m_lips_%d.png", lips), {365.26f, 434.98f}, 0},
       {&eyeShadowBrush, "icon_eyeshadow_Brush.png", kEyeShadowBrushStart, 0},
       {&blusherBrush, "blusher_brush.png", kBlusherBrushStart, 0},
-      {&eyeLashLayer, makeup::picture("M_eyeLess_%d.png", eyeLesh), {381.23f, 605.72f}, 2},
-      {&blusherLayer, makeup::picture("makeup_blusher_%d.png", faceshadow), {443.15f, 540.89f}, 0},
-      {&hairLayer, makeup::picture("m_hair_%d.png", hair), {489.85f, 606.88f}, 2},
+      {&eyeLashLayer, pictures::picture("M_eyeLess_%d.png", eyeLesh), {381.23f, 605.72f}, 2},
+      {&blusherLayer, pictures::picture("makeup_blusher_%d.png", faceshadow), {443.15f, 540.89f}, 0},
+      {&hairLayer, pictures::picture("m_hair_%d.png", hair), {489.85f, 606.88f}, 2},
   };
   for (const Part& p : parts) {
     Sprite* s = Sprite::create(p.picture);

@@ -4,10 +4,10 @@
 // along the path so the colour shows where the tool went.
 #include "app/game_state.h"
 #include "app/layout.h"
+#include "app/picture_names.h"
 #include "engine/actions/action.h"
 #include "engine/base/log.h"
 #include "makeup/MakeOver.h"
-#include "makeup/makeup_pictures.h"
 #include "widgets/VEScrollView.h"
 
 using namespace reef;
@@ -94,13 +94,13 @@ void MakeOver::photo_init() {
   set.target->setVisible(true);
   switch (paintMode) {
     case 1:
-      set.target->setTexture(makeup::picture("m_lips_%d.png", lips));
+      set.target->setTexture(pictures::picture("m_lips_%d.png", lips));
       break;
     case 2:
-      set.target->setTexture(makeup::picture("M_eyeShadow_%d.png", eyeShadow));
+      set.target->setTexture(pictures::picture("M_eyeShadow_%d.png", eyeShadow));
       break;
     case 3:
-      set.target->setTexture(makeup::picture("makeup_blusher_%d.png", faceshadow));
+      set.target->setTexture(pictures::picture("makeup_blusher_%d.png", faceshadow));
       break;
   }
 }

@@ -8,7 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/particle_system.h"
 #include "makeup/MakeOver.h"
-#include "makeup/makeup_pictures.h"
+#include "app/picture_names.h"
 #include "widgets/VEScrollView.h"
 
 using namespace reef;
@@ -67,7 +67,7 @@ void MakeOver::buildItemPanel() {
   categoryList = makeList(Size(640, 600), {220, -400}, 1, true);
   toolLayer->addChild(categoryList, 9);
   for (int k = 1; k <= 6; ++k) {
-    Sprite* button = Sprite::create(makeup::picture("m_btn_%d.png", k));
+    Sprite* button = Sprite::create(pictures::picture("m_btn_%d.png", k));
     Size s = button->getContentSize();
     button->setPosition(s.width / 2 + 15, s.height / 2);
     layout::setUniformScale(button, 1, winScaleX, winScaleY);
@@ -83,7 +83,7 @@ void MakeOver::buildItemPanel() {
     VEScrollView* list = makeList(Size(300, 500), {-300, 570}, 2, false);
     addChild(list, 100);
     for (int n = 1; n <= c.items; ++n) {
-      Sprite* icon = Sprite::create(makeup::picture(c.icon, n));
+      Sprite* icon = Sprite::create(pictures::picture(c.icon, n));
       Size s = icon->getContentSize();
       icon->setPosition(s.width / 2 + c.cellDx, s.height / 2);
       if (c.perAxis)
@@ -164,7 +164,7 @@ void MakeOver::leftScrollTouchHandler(Node* item) {
     case 3:
       pulse(item, 0.6f, 1);
       lips = n;
-      lipstick->setTexture(makeup::picture("icon_m_lips_%d.png", lips));
+      lipstick->setTexture(pictures::picture("icon_m_lips_%d.png", lips));
       lipstick->setPosition(layout::designPoint(kToolRest.x, kToolRest.y));
       lipstick->setZOrder(20);
       break;
@@ -195,18 +195,18 @@ void MakeOver::change_object() {
   switch (categoryOfTag(tappedItemTag)) {
     case 1:
       for (Vec2 t : kEyeTargets) burstAt(t);
-      eyeLayer->setTexture(makeup::picture("m_eye_%d.png", n));
+      eyeLayer->setTexture(pictures::picture("m_eye_%d.png", n));
       eyeBallNo = n;
       log("eyeball %d", eyeBallNo);
       break;
     case 2:
       burstAt(kHairTarget);
-      hairLayer->setTexture(makeup::picture("m_hair_%d.png", n));
+      hairLayer->setTexture(pictures::picture("m_hair_%d.png", n));
       hair = n;
       break;
     case 4:
       for (Vec2 t : kLashTargets) burstAt(t);
-      eyeLashLayer->setTexture(makeup::picture("M_eyeLess_%d.png", n));
+      eyeLashLayer->setTexture(pictures::picture("M_eyeLess_%d.png", n));
       eyeLesh = n;
       break;
     default:

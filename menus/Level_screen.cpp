@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/GameApp.h"
+#include "app/app_requests.h"
 #include "app/backdrop.h"
 #include "app/game_state.h"
 #include "app/layout.h"
-#include "app/screen_map.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -74,7 +74,7 @@ bool Level_screen::init() {
   winScaleY = layout::winScaleY(winSize);
 
   // Asked before a single node of the screen exists.
-  if (GameApp* app = GameApp::shared())
+  if (AppRequests* app = appRequests())
     app->ShowFullAd();
   else
     log("host: showFullAd skipped: no application object");

@@ -1,10 +1,10 @@
 #include "menus/Main_screen.h"
 
-#include "app/GameApp.h"
+#include "app/app_requests.h"
 #include "app/backdrop.h"
 #include "app/game_state.h"
 #include "app/layout.h"
-#include "app/screen_map.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -123,7 +123,7 @@ void Main_screen::go_to_level() {
 }
 
 void Main_screen::gotoMore() {
-  if (GameApp* app = GameApp::shared())
+  if (AppRequests* app = appRequests())
     app->MoreApps();
   else
     log("host: moreApps skipped: no application object");
@@ -161,7 +161,7 @@ void Main_screen::touchesEnded(const TouchSet& touches) {
 
 void Main_screen::keyBackClicked() {
   audio().playEffect(kTapSound);
-  if (GameApp* app = GameApp::shared())
+  if (AppRequests* app = appRequests())
     app->ExitPopUp();
   else
     log("host: showExitDialog skipped: no application object");

@@ -1,7 +1,7 @@
 #include "menus/SplashScreen.h"
 
 #include "app/layout.h"
-#include "app/screen_map.h"
+#include "app/navigation.h"
 
 using namespace reef;
 

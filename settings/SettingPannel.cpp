@@ -1,8 +1,8 @@
 #include "settings/SettingPannel.h"
 
-#include "app/GameApp.h"
+#include "app/app_requests.h"
 #include "app/layout.h"
-#include "app/screen_map.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -181,10 +181,10 @@ void SettingPannel::share() {
   // reads half a picture; on failure there is nothing fresh to share.
   if (!target->saveToFile(kShareFile)) {
     reef::log("share: \"%s\" could not be written; no share request", kShareFile);
-    if (GameApp* app = GameApp::shared()) app->SharePictureFailed();
+    if (AppRequests* app = appRequests()) app->SharePictureFailed();
     return;
   }
-  if (GameApp* app = GameApp::shared())
+  if (AppRequests* app = appRequests())
     app->ShowShareDailog();
   else
     reef::log("share: no application to ask for the share dialog");

@@ -8,7 +8,7 @@
 #include "app/backdrop.h"
 #include "app/game_state.h"
 #include "app/layout.h"
-#include "app/screen_map.h"
+#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/random.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace makeup {
+namespace pictures {
 
 inline std::string picture(const char* format, int n) {
   char name[128];
@@ -11,4 +11,4 @@ inline std::string picture(const char* format, int n) {
   return name;
 }
 
-}  // namespace makeup
+}  // namespace pictures

@@ -1,0 +1,7 @@
+#include "app/app_requests.h"
+
+#include "engine/scene/application.h"
+
+AppRequests* appRequests() {
+  return dynamic_cast<AppRequests*>(reef::Application::sharedApplication());
+}
