@@ -12,6 +12,8 @@
 #include "app/host_bridge.h"
 #include "app/layout.h"
 #include "app/lifecycle.h"
+#include "app/navigation.h"
+#include "app/screen_map.h"
 #include "engine/audio/recording/recording_audio.h"
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
@@ -244,6 +246,21 @@ TEST(GameState, ResetGameStateRestoresEverySharedVariable) {
   EXPECT_FALSE(isScrollViewTouch);
   EXPECT_FALSE(scrollBarAtStart);
   EXPECT_FALSE(isIphone5);
+}
+
+// The screens reach each other through the builder GameApp installs; without one a change
+// of screen builds nothing and the running scene stays.
+TEST(Navigation, WithoutAScreenBuilderNoScreenIsBuilt) {
+  std::vector<std::string> logs;
+  setLogSink([&](const std::string& l) { logs.push_back(l); });
+  Director::instance().reset();
+  setScreenBuilder(nullptr);
+  EXPECT_FALSE(goToScreen(ScreenId::Title));
+  EXPECT_FALSE(screenChangePending());
+  setScreenBuilder(&buildScreen);
+  setLogSink({});
+  ASSERT_FALSE(logs.empty());
+  EXPECT_EQ(logs.back(), "screens: no screen map installed; screen 1 not built");
 }
 
 }  // namespace
