@@ -6,10 +6,10 @@
 #include "app/game_state.h"
 #include "app/layout.h"
 #include "app/navigation.h"
+#include "app/picture_names.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
-#include "app/picture_names.h"
 #include "settings/SettingPannel.h"
 
 using namespace reef;

@@ -3,12 +3,12 @@
 // apart by their tags (100 x category + item number), category buttons by 100 + category.
 #include "app/game_state.h"
 #include "app/layout.h"
+#include "app/picture_names.h"
 #include "dressup/DressUp.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/particle_system.h"
-#include "app/picture_names.h"
 #include "widgets/VEScrollView.h"
 
 using namespace reef;

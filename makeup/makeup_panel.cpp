@@ -3,12 +3,12 @@
 // (100 x category + item number), category buttons by 100 + category.
 #include "app/game_state.h"
 #include "app/layout.h"
+#include "app/picture_names.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/particle_system.h"
 #include "makeup/MakeOver.h"
-#include "app/picture_names.h"
 #include "widgets/VEScrollView.h"
 
 using namespace reef;
