@@ -111,7 +111,7 @@ void SettingPannel::pulse(reef::Node* item) {
 }
 
 void SettingPannel::unfold() {
-  auto out = [this](reef::MenuItemImage* item, const RowStep& step) {
+  auto out = [](reef::MenuItemImage* item, const RowStep& step) {
     item->runAction(reef::Sequence::create(
         {reef::DelayTime::create(step.delay), reef::Show::create(), hop(step.dx1, step.dx2)}));
     item->setEnabled(true);
@@ -124,7 +124,7 @@ void SettingPannel::unfold() {
 }
 
 void SettingPannel::fold() {
-  auto back = [this](reef::MenuItemImage* item, const RowStep& step) {
+  auto back = [](reef::MenuItemImage* item, const RowStep& step) {
     item->setEnabled(false);
     item->runAction(reef::Sequence::create(
         {reef::DelayTime::create(step.delay), hop(-step.dx1, -step.dx2), reef::Hide::create()}));

@@ -15,7 +15,6 @@ namespace reef {
 
 namespace {
 uint64_t g_arrival = 0;
-constexpr float kTimeEpsilon = 1e-4f;
 }  // namespace
 
 uint64_t Node::nextArrival() { return ++g_arrival; }

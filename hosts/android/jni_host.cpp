@@ -66,8 +66,6 @@ class JniHost : public HostBridge {
   }
 };
 
-JniHost g_host;
-
 // Game time follows the wall clock between frames; a long stall counts as one short step.
 std::chrono::steady_clock::time_point g_lastFrame;
 bool g_framed = false;
