@@ -11,7 +11,7 @@ build=$root/build
 asan=$root/build-asan
 
 echo "== normal build ($build)"
-cmake -S "$root" -B "$build" -DTIDEPOOL_BUILD_ASSETS=ON -DTIDEPOOL_BUILD_BENCH=ON
+cmake -S "$root" -B "$build" -DTIDEPOOL_BUILD_ASSETS=ON -DTIDEPOOL_BUILD_BENCH=ON -DTIDEPOOL_WERROR=ON
 cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 echo "== web build and browser tests"; JOBS=$jobs bash "$root/tools/web.sh"; (cd "$root" && node --test tests/web/*.test.mjs)
@@ -21,7 +21,7 @@ echo "== sanitizer build ($asan)"
 if [ -f "$asan/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$asan/CMakeCache.txt"; then
   rm -rf "$asan/CMakeCache.txt" "$asan/CMakeFiles"
 fi
-cmake -S "$root" -B "$asan" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_SANITIZE=ON -DTIDEPOOL_BUILD_ASSETS=OFF \
+cmake -S "$root" -B "$asan" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DTIDEPOOL_SANITIZE=ON -DTIDEPOOL_WERROR=ON -DTIDEPOOL_BUILD_ASSETS=OFF \
       -DTIDEPOOL_BUILD_BENCH=OFF -DTIDEPOOL_ASSETS_DIR="$build/assets"
 cmake --build "$asan" -j"$jobs"
 (cd "$asan" && ctest --output-on-failure -j"$jobs" --timeout 900)
