@@ -85,8 +85,12 @@ TEST_F(LostContext, EveryKindOfGpuObjectComesBackPixelIdentical) {
 
     rendererContextLost(c.stillValid);
     EXPECT_EQ(Renderer::current(), nullptr);
-    if (c.stillValid) EXPECT_EQ(currentGLRenderer(), nullptr);
-    if (c.newContext) ASSERT_TRUE(surface_->recreateContext());
+    if (c.stillValid) {
+      EXPECT_EQ(currentGLRenderer(), nullptr);
+    }
+    if (c.newContext) {
+      ASSERT_TRUE(surface_->recreateContext());
+    }
     ASSERT_TRUE(rendererContextRecreated());
     auto after = frame();
     // Everything was deleted at the loss (or went with the context) and made once again.
