@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/backdrop.h"
 #include "app/game_state.h"
 #include "app/host_bridge.h"
 #include "app/screen_map.h"
@@ -39,6 +40,7 @@ bool GameApp::applicationDidFinishLaunching() {
   reef::audio().setBackgroundMusicVolume(0.4f);
   isIphone5 = true;
   director.setDisplayStats(false);
+  director.setMarginPainter(backdrop::drawMargins);
   director.setAnimationInterval(0.016666666666666666);
   director.runWithScene(makeScene(ScreenId::Splash));
   return true;

@@ -1,13 +1,21 @@
 #include "app/backdrop.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/layout.h"
 #include "engine/actions/action.h"
+#include "engine/render/texture.h"
+#include "engine/scene/director.h"
 #include "engine/scene/particle_system.h"
 
 using namespace reef;
 
 namespace backdrop {
 namespace {
+constexpr int kBackdropTag = 7401;  // the rippling background picture of a screen
+
 struct Lane {
   Vec2 design;  // where the fish stands until its first move
   Vec2 start;   // lane start, as is
@@ -25,13 +33,68 @@ constexpr Lane kLanes[5] = {
 }  // namespace
 
 Sprite* addBackground(Layer* layer, const std::string& picture, float sx, float sy) {
-  Sprite* bg = Sprite::create(picture);
   Size w = layout::winSize();
+  Sprite* bg = Sprite::create(picture);
   bg->setPosition(w.width / 2, w.height / 2);
   layout::setScaleS(bg, 1, sx, sy);
-  layer->addChild(bg, 0);
+  layer->addChild(bg, 0, kBackdropTag);
   layout::runWaves(bg, 7);
   return bg;
+}
+
+namespace {
+Sprite* findBackdrop(Node* n) {
+  if (!n) return nullptr;
+  if (n->getTag() == kBackdropTag)
+    if (auto* s = dynamic_cast<Sprite*>(n)) return s;
+  for (Node* c : n->getChildren())
+    if (Sprite* s = findBackdrop(c)) return s;
+  return nullptr;
+}
+}  // namespace
+
+void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
+  // Deep water under everything, should no picture be there.
+  r.drawSolidRect(surface, Color4F{0.05f, 0.27f, 0.45f, 1}, BlendFunc::premultiplied());
+  Sprite* bg = findBackdrop(Director::instance().getRunningScene());
+  Texture* tex = bg ? bg->getTexture() : TextureCache::instance().addImage("main_baclground.png");
+  // Without a background of its own (the splash) the frame shows only the screen.
+  if (!tex || frame.size.width <= 0 || frame.size.height <= 0) return;
+  const float fw = frame.size.width, fh = frame.size.height;
+  const float u0 = tex->u0(), u1 = tex->u1(), v0 = tex->v0(), v1 = tex->v1();
+  // Columns: the whole picture, mirrored every other column (water and seaweed at the
+  // sides). Rows: the picture in the frame's row; above it, bands of the picture's top
+  // (the sea carried on), below it bands of its bottom (the sand), each band mirrored
+  // against the last so that they meet without a seam.
+  const float topBand = 0.25f, bottomBand = 0.05f;
+  struct Row {
+    float y0, y1, vFrom, vTo;  // the band's bottom and top, and the texture rows there
+  };
+  std::vector<Row> rows{{frame.origin.y, frame.maxY(), v0, v1}};
+  for (int k = 0; frame.maxY() + float(k) * topBand * fh < surface.maxY(); ++k) {
+    float y = frame.maxY() + float(k) * topBand * fh, vEdge = v1, vIn = v1 - topBand * (v1 - v0);
+    rows.push_back(k % 2 ? Row{y, y + topBand * fh, vIn, vEdge} : Row{y, y + topBand * fh, vEdge, vIn});
+  }
+  for (int k = 0; frame.origin.y - float(k) * bottomBand * fh > surface.origin.y; ++k) {
+    float y = frame.origin.y - float(k) * bottomBand * fh, vEdge = v0, vIn = v0 + bottomBand * (v1 - v0);
+    rows.push_back(k % 2 ? Row{y - bottomBand * fh, y, vEdge, vIn} : Row{y - bottomBand * fh, y, vIn, vEdge});
+  }
+  const int i0 = int(std::floor((surface.origin.x - frame.origin.x) / fw));
+  const int i1 = int(std::ceil((surface.maxX() - frame.origin.x) / fw));
+  for (size_t r0 = 0; r0 < rows.size(); ++r0) {
+    const Row& row = rows[r0];
+    for (int i = i0; i < i1; ++i) {
+      // The frame's own tile lies under the screen's rippling picture: where the ripple
+      // moves the picture's edges in, the still picture shows instead of black.
+      float ua = i % 2 ? u1 : u0, ub = i % 2 ? u0 : u1;  // mirrored, so each edge meets its own picture
+      float x0 = frame.origin.x + float(i) * fw;
+      Vertex q[4] = {{x0, row.y0, ua, row.vFrom, 255, 255, 255, 255},
+                     {x0 + fw, row.y0, ub, row.vFrom, 255, 255, 255, 255},
+                     {x0, row.y1, ua, row.vTo, 255, 255, 255, 255},
+                     {x0 + fw, row.y1, ub, row.vTo, 255, 255, 255, 255}};
+      r.drawQuad(tex, q, BlendFunc::premultiplied());
+    }
+  }
 }
 
 Node* addBubbles(Layer* layer) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "engine/render/renderer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 
@@ -11,6 +12,13 @@ namespace backdrop {
 // Background picture at the window centre, scale 1 (the two factors), z 0, waves (7 s).
 reef::Sprite* addBackground(reef::Layer* layer, const std::string& picture, float winScaleX,
                             float winScaleY);
+
+// Draws the underwater world around and under the game's frame (the director's margin
+// painter): the running screen's background picture (the title's where a screen has none)
+// still under the frame, so that its ripple never uncovers black, and carried on around it
+// at the frame's scale, mirrored at every edge so that it continues without a seam. No game
+// object is drawn there.
+void drawMargins(reef::Renderer& r, const reef::Rect& frame, const reef::Rect& surface);
 // The bubble effect at (291.23, -100) taken as is, z 0.
 reef::Node* addBubbles(reef::Layer* layer);
 // The five fish at the given z, placed and swimming in their lanes; fish 4 breathes.

@@ -54,8 +54,16 @@ class SdlWindowSurface : public WindowSurface {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) break;
       }
       setAttributes();
-      window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 w, h, flags);
+      // Full screen starts at the screen's size, so that it covers the screen also where no
+      // window manager acts on the request.
+      int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, ww = w, wh = h;
+      SDL_DisplayMode desktop;
+      if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        x = y = 0;
+        ww = desktop.w;
+        wh = desktop.h;
+      }
+      window_ = SDL_CreateWindow(title.c_str(), x, y, ww, wh, flags);
       if (window_) context_ = createContext();
       if (context_) break;
       log("surface: no GL ES 2.0 context for the window%s: %s",

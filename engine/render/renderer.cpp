@@ -7,6 +7,7 @@ namespace reef {
 namespace {
 Renderer* g_current = nullptr;
 Size g_viewFrame, g_viewDesign;
+Vec2 g_viewPixelOrigin, g_viewDesignOrigin;
 constexpr int kEngineMaxSide = 4096;
 int g_maxTextureSize = kEngineMaxSide;
 constexpr float kTwoPi = 6.28318530718f;
@@ -17,12 +18,16 @@ constexpr float kSpatialPhase = 0.01f;
 Renderer* Renderer::current() { return g_current; }
 void Renderer::setCurrent(Renderer* r) { g_current = r; }
 
-void Renderer::setView(Size framePixels, Size design) {
+void Renderer::setView(Size framePixels, Size design, Vec2 pixelOrigin, Vec2 designOrigin) {
   g_viewFrame = framePixels;
   g_viewDesign = design;
+  g_viewPixelOrigin = pixelOrigin;
+  g_viewDesignOrigin = designOrigin;
 }
 Size Renderer::viewFrame() { return g_viewFrame; }
 Size Renderer::viewDesign() { return g_viewDesign; }
+Vec2 Renderer::viewPixelOrigin() { return g_viewPixelOrigin; }
+Vec2 Renderer::viewDesignOrigin() { return g_viewDesignOrigin; }
 
 int Renderer::maxTextureSize() { return g_maxTextureSize; }
 void Renderer::setMaxTextureSize(int side) {

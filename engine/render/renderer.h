@@ -63,8 +63,11 @@ class Renderer {
   static void setCurrent(Renderer* r);
 
   // The window every frame shows: the frame in pixels and the design size stretched over
-  // it (exact fit). Set by the director whenever either changes.
-  static void setView(Size framePixels, Size design);
+  // it (exact fit), placed at `pixelOrigin` on the drawing surface (from its bottom left)
+  // and showing design units from `designOrigin` up. Set by the director whenever any of
+  // them changes.
+  static void setView(Size framePixels, Size design, Vec2 pixelOrigin = Vec2(),
+                      Vec2 designOrigin = Vec2());
   // The largest picture side that the GPU and the engine accept (4096 at most; the
   // backend lowers it to what its GPU takes when it starts).
   static int maxTextureSize();
@@ -74,6 +77,9 @@ class Renderer {
   virtual void beginFrame() = 0;
   // Flushes and finishes the frame (statistics roll over).
   virtual void endFrame() = 0;
+  // Within a frame: flushes and takes the window target again from the director's current
+  // viewport (the director draws the margins around its frame first), without clearing.
+  virtual void restartFrameTarget() {}
 
   // Draws indexed triangles (16-bit indices into v). Consecutive calls with the same
   // texture and blend are merged into one draw call.
@@ -131,6 +137,8 @@ class Renderer {
   // The view set by setView (zero sizes until the director has a frame).
   static Size viewFrame();
   static Size viewDesign();
+  static Vec2 viewPixelOrigin();
+  static Vec2 viewDesignOrigin();
 };
 
 }  // namespace reef

@@ -30,9 +30,11 @@ void Director::reset() {
   fadeSwitched_ = false;
   touches_.clear();
   AutoreleasePool::instance().drain();
-  frameSize_ = designSize_ = Size();
-  hasView_ = hasDesign_ = false;
-  Renderer::setView(frameSize_, designSize_);
+  frameSize_ = designSize_ = surfaceSize_ = Size();
+  frameOrigin_ = Vec2();
+  hasView_ = hasDesign_ = hasSurface_ = false;
+  marginPainter_ = nullptr;
+  applyView(false);
   animating_ = true;
   displayStats_ = false;
   animationInterval_ = 1.0 / 60;
@@ -50,7 +52,7 @@ bool Director::setFrameSize(float w, float h) {
   }
   frameSize_ = Size(w, h);
   hasView_ = true;
-  Renderer::setView(frameSize_, getWinSize());
+  applyView(false);
   return true;
 }
 
@@ -61,10 +63,61 @@ void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy) {
   }
   designSize_ = Size(w, h);
   hasDesign_ = true;
-  Renderer::setView(frameSize_, getWinSize());
+  applyView(false);
 }
 
 Size Director::getWinSize() const { return hasDesign_ ? designSize_ : frameSize_; }
+
+bool Director::setSurface(Size surface, const Rect& f) {
+  auto finite = [](float v) { return std::isfinite(v); };
+  bool ok = finite(surface.width) && finite(surface.height) && finite(f.origin.x) &&
+            finite(f.origin.y) && f.size.width > 0 && f.size.height > 0 && f.origin.x >= 0 &&
+            f.origin.y >= 0 && f.maxX() <= surface.width && f.maxY() <= surface.height;
+  if (!ok) {
+    log("surface %gx%g with a frame of %gx%g at (%g, %g) refused", surface.width, surface.height,
+        f.size.width, f.size.height, f.origin.x, f.origin.y);
+    return false;
+  }
+  surfaceSize_ = surface;
+  frameOrigin_ = f.origin;
+  hasSurface_ = true;
+  return setFrameSize(f.size.width, f.size.height);
+}
+
+Rect Director::getFrameInSurface() const {
+  Vec2 o = hasSurface_ ? frameOrigin_ : Vec2();
+  return Rect(o.x, o.y, frameSize_.width, frameSize_.height);
+}
+
+Vec2 Director::surfaceToFrame(Vec2 p) const {
+  return hasSurface_ ? Vec2(p.x - frameOrigin_.x, p.y - frameOrigin_.y) : p;
+}
+
+Vec2 Director::frameToSurface(Vec2 p) const {
+  return hasSurface_ ? Vec2(p.x + frameOrigin_.x, p.y + frameOrigin_.y) : p;
+}
+
+Rect Director::surfaceInDesign() const {
+  Size win = getWinSize();
+  if (frameSize_.width <= 0 || frameSize_.height <= 0) return Rect(Vec2(), win);
+  float sx = win.width / frameSize_.width, sy = win.height / frameSize_.height;
+  Rect f = getFrameInSurface();
+  Size surface = getSurfaceSize();
+  // Design units grow upwards from the frame's bottom left corner.
+  return Rect(-f.origin.x * sx, -(surface.height - f.maxY()) * sy, surface.width * sx, surface.height * sy);
+}
+
+void Director::applyView(bool margins) {
+  if (margins) {
+    Rect area = surfaceInDesign();
+    Renderer::setView(getSurfaceSize(), area.size, Vec2(), area.origin);
+    return;
+  }
+  Rect f = getFrameInSurface();
+  // GL counts the viewport's rows from the bottom.
+  Vec2 pixels(f.origin.x, hasSurface_ ? surfaceSize_.height - f.maxY() : 0);
+  Renderer::setView(frameSize_, getWinSize(), pixels, Vec2());
+}
 
 Vec2 Director::convertToGL(Vec2 v) const {
   Size win = getWinSize();
@@ -185,7 +238,17 @@ void Director::mainLoop(float dt) {
 void Director::drawScene() {
   Renderer* r = Renderer::current();
   if (!r) return;
-  r->beginFrame();
+  // What lies around and under the frame first, over the whole surface; then the frame's
+  // own viewport for the scene.
+  if (marginPainter_ && frameSize_.width > 0 && frameSize_.height > 0) {
+    applyView(true);
+    r->beginFrame();
+    marginPainter_(*r, Rect(Vec2(), getWinSize()), surfaceInDesign());
+    applyView(false);
+    r->restartFrameTarget();
+  } else {
+    r->beginFrame();
+  }
   Scene* s = (fadeDuration_ > 0 && !fadeSwitched_ && fadingOut_) ? fadingOut_.get()
                                                                   : running_.get();
   if (s) s->visit(*r, AffineTransform::identity());

@@ -13,6 +13,8 @@
 
 namespace reef {
 
+class Renderer;
+
 enum class ResolutionPolicy { ExactFit };
 
 class Director {
@@ -39,6 +41,23 @@ class Director {
   Vec2 convertToUI(Vec2 gl) const;
   // Design rectangle to frame pixels (origin bottom left), for scissors and viewports.
   Rect designToFrame(const Rect& r) const;
+
+  // The host's whole drawing surface and where the frame sits in it (pixels, origin top
+  // left); the frame size becomes the rectangle's size. Without a call the frame is the
+  // whole surface. Refused (logged, nothing changes) unless the frame lies inside the surface.
+  bool setSurface(Size surface, const Rect& frameInSurface);
+  Size getSurfaceSize() const { return hasSurface_ ? surfaceSize_ : frameSize_; }
+  Rect getFrameInSurface() const;
+  // Surface pixels (origin top left) to frame pixels (origin top left), and back.
+  Vec2 surfaceToFrame(Vec2 p) const;
+  Vec2 frameToSurface(Vec2 p) const;
+  // Draws what the surface shows around and under the frame, before each frame's scene, in
+  // the frame's design units: `frame` is the design window (0, 0 to the design size) and
+  // `surface` the whole surface in the same units (its origin is at or below zero).
+  using MarginPainter = std::function<void(Renderer& r, const Rect& frame, const Rect& surface)>;
+  void setMarginPainter(MarginPainter painter) { marginPainter_ = std::move(painter); }
+  // The whole surface in design units (see the margin painter).
+  Rect surfaceInDesign() const;
 
   // --- scenes -------------------------------------------------------------
   void runWithScene(Scene* scene);
@@ -90,6 +109,9 @@ class Director {
  private:
   Director() = default;
   void setNextScene();
+  // Tells the renderer where the window target is: the frame's viewport, or the whole
+  // surface while the margins draw.
+  void applyView(bool margins);
   enum class Phase { Began, Moved, Ended, Cancelled };
   void dispatchTouches(Phase phase, const std::vector<int>& ids, const std::vector<Vec2>& points);
   bool acceptablePoint(Vec2 p) const;
@@ -100,6 +122,10 @@ class Director {
 
   Size frameSize_;
   Size designSize_;
+  Size surfaceSize_;
+  Vec2 frameOrigin_;  // in the surface, origin top left
+  bool hasSurface_ = false;
+  MarginPainter marginPainter_;
   bool hasView_ = false;
   bool hasDesign_ = false;
   RefPtr<Scene> running_;

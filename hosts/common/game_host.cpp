@@ -23,6 +23,25 @@ const char* const kPhaseNames[] = {"began", "moved", "ended", "cancelled"};
 
 void setTrace(bool on) { reef::setTraceEnabled(on); }
 
+reef::Rect gameFrame(int width, int height) {
+  if (width <= 0 || height <= 0) return reef::Rect();
+  // 3 wide for 4 high, rounded to whole pixels, never larger than the surface.
+  long w = width, h = height;
+  long fw = w, fh = (w * 4 + 1) / 3;
+  if (fh > h) {
+    fh = h;
+    fw = std::min(w, (h * 3 + 2) / 4);
+  }
+  fw = std::max(1L, fw);
+  fh = std::max(1L, fh);
+  return reef::Rect(float((w - fw) / 2), float((h - fh) / 2), float(fw), float(fh));
+}
+
+bool GameHost::placeFrame(int width, int height) {
+  return reef::Director::instance().setSurface(reef::Size(float(width), float(height)),
+                                               gameFrame(width, height));
+}
+
 GameHost::GameHost(Platform& platform) : platform_(platform) {}
 
 GameHost::~GameHost() { shutdown(); }
@@ -52,8 +71,11 @@ bool GameHost::launch(int width, int height) {
     reef::log("renderer init ignored: surface size %d x %d", width, height);
     return false;
   }
-  lifecycle::rendererInit(width, height);
+  if (!placeFrame(width, height)) return false;
+  reef::Size frame = reef::Director::instance().getFrameSize();
+  lifecycle::rendererInit(int(frame.width), int(frame.height));
   paused_ = dropped_ = false;
+  marginFingers_.clear();
   return lifecycle::launched();
 }
 
@@ -82,11 +104,36 @@ void GameHost::touches(int phase, const std::vector<int>& ids,
     return;
   }
   reef::Director& d = reef::Director::instance();
+  if (ids.size() != points.size()) {
+    d.handleTouchesBegin(ids, points);  // refused there, with its log line
+    return;
+  }
+  const reef::Rect frame = d.getFrameInSurface();
+  std::vector<int> gameIds;
+  std::vector<reef::Vec2> gamePoints;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    auto margin = std::find(marginFingers_.begin(), marginFingers_.end(), ids[i]);
+    if (phase == kBegan) {
+      const reef::Vec2 p = points[i];
+      bool inFrame = p.x >= frame.minX() && p.x < frame.maxX() && p.y >= frame.minY() && p.y < frame.maxY();
+      if (margin != marginFingers_.end()) marginFingers_.erase(margin);
+      if (!inFrame && p.isFinite()) {
+        marginFingers_.push_back(ids[i]);
+        continue;
+      }
+    } else if (margin != marginFingers_.end()) {
+      if (phase != kMoved) marginFingers_.erase(margin);
+      continue;
+    }
+    gameIds.push_back(ids[i]);
+    gamePoints.push_back(d.surfaceToFrame(points[i]));
+  }
+  if (gameIds.empty()) return;
   switch (phase) {
-    case kBegan: d.handleTouchesBegin(ids, points); break;
-    case kMoved: d.handleTouchesMove(ids, points); break;
-    case kEnded: d.handleTouchesEnd(ids, points); break;
-    case kCancelled: d.handleTouchesCancel(ids, points); break;
+    case kBegan: d.handleTouchesBegin(gameIds, gamePoints); break;
+    case kMoved: d.handleTouchesMove(gameIds, gamePoints); break;
+    case kEnded: d.handleTouchesEnd(gameIds, gamePoints); break;
+    case kCancelled: d.handleTouchesCancel(gameIds, gamePoints); break;
   }
 }
 
@@ -110,7 +157,7 @@ void GameHost::back() {
 
 void GameHost::resized(int width, int height) {
   if (refuseBeforeLaunch("surface size")) return;
-  reef::Director::instance().setFrameSize(float(width), float(height));
+  placeFrame(width, height);
 }
 
 void GameHost::pause() {
@@ -138,7 +185,7 @@ bool GameHost::contextRestored(int width, int height) {
     return false;
   }
   if (!dropped_) reef::rendererContextLost(false);
-  reef::Director::instance().setFrameSize(float(width), float(height));
+  placeFrame(width, height);
   // The second renderer initialisation rebuilds the GPU's contents and tells the game.
   lifecycle::rendererInit(width, height);
   dropped_ = false;

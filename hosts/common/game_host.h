@@ -80,7 +80,9 @@ class GameHost {
   void frame(double seconds);
 
   // Fingers on the surface: one id per finger, positions in surface pixels from the top
-  // left. A finger is one id from its begin to its end or cancel.
+  // left. A finger is one id from its begin to its end or cancel. A finger that begins in
+  // the margins around the game's frame is not the game's (all its events are dropped); one
+  // that begins in the frame stays the game's wherever it goes.
   void touchesBegan(const std::vector<int>& ids, const std::vector<reef::Vec2>& points);
   void touchesMoved(const std::vector<int>& ids, const std::vector<reef::Vec2>& points);
   void touchesEnded(const std::vector<int>& ids, const std::vector<reef::Vec2>& points);
@@ -114,15 +116,23 @@ class GameHost {
  private:
   bool refuseBeforeLaunch(const char* what) const;
   void touches(int phase, const std::vector<int>& ids, const std::vector<reef::Vec2>& points);
+  bool placeFrame(int width, int height);
 
   Platform& platform_;
   bool started_ = false;
   bool paused_ = false;
   bool dropped_ = false;
   mutable bool warnedEarlyFrame_ = false;
+  std::vector<int> marginFingers_;  // fingers that began outside the frame and are still down
 };
 
 // Turns the trace lines on or off (hosts whose platform switches them at any time).
 void setTrace(bool on);
+
+// Where the game's frame sits in a surface of width x height pixels: the largest portrait
+// rectangle of the game's 3:4 shape that fits, centred (pixels, origin top left, whole
+// numbers). The rest of the surface is margin: the game draws its underwater world there
+// and takes no touch that begins there.
+reef::Rect gameFrame(int width, int height);
 
 }  // namespace host

@@ -52,4 +52,51 @@ for how in term close; do
   xvfb-run -a -s "-screen 0 800x900x24" "$work/dialog.sh" "$program" "$assets" "$work" "$how" \
     "$here/x11_close.py" >"$work/dialog-$how.txt" 2>&1 || { cat "$work/dialog-$how.txt"; fail "quitting with the box up ($how)"; }
 done
+# The window's shape: portrait, resized to landscape and back, and fullscreen on a landscape
+# screen. Each time the screenshot must show the 3:4 frame with the sea around it.
+cat >"$work/shapes.sh" <<'EOF'
+#!/usr/bin/env bash
+# shapes.sh PROGRAM ASSETS WORK CHECKER MODE(window|fullscreen)
+program=$1 assets=$2 work=$3 checker=$4 mode=$5
+log="$work/log-$mode.txt"
+extra=""
+[ "$mode" = fullscreen ] && extra=--fullscreen
+"$program" --trace --assets "$assets" --writable "$work/data" --size 576x768 $extra >/dev/null 2>"$log" &
+pid=$!
+until_() { for _ in $(seq 200); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+until_ "grep -q '^scene: Main_screen$' '$log'" || { echo "no title"; kill -KILL $pid; exit 1; }
+wid=$(xdotool search --pid $pid | head -1)
+geometry() {
+  xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                             /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+# The window as it is now, checked until it has been drawn at its size.
+shot() {
+  xwd -root -silent >"$work/$1.xwd" && python3 "$checker" "$work/$1.xwd" $(geometry) "$work/$1.png" >"$work/$1.txt" 2>&1
+}
+check() {
+  until_ "shot $1" || { cat "$work/$1.txt"; kill -KILL $pid; exit 1; }
+  cat "$work/$1.txt"
+}
+if [ "$mode" = window ]; then
+  check portrait
+  xdotool windowmove "$wid" 0 0 windowsize "$wid" 1000 600
+  until_ '[ "$(geometry | cut -d" " -f3-)" = "1000 600" ]' || { echo "the window was not resized"; exit 1; }
+  check landscape
+  xdotool windowsize "$wid" 576 768
+  until_ '[ "$(geometry | cut -d" " -f3-)" = "576 768" ]' || { echo "the window was not resized back"; exit 1; }
+  check portrait-again
+else
+  check fullscreen
+  [ "$(geometry | cut -d" " -f3-)" = "1280 800" ] || { echo "not fullscreen: $(geometry)"; kill -KILL $pid; exit 1; }
+fi
+kill -TERM $pid
+wait $pid
+EOF
+chmod +x "$work/shapes.sh"
+xvfb-run -a -s "-screen 0 1100x900x24" "$work/shapes.sh" "$program" "$assets" "$work" "$here/xwd_frame_check.py" window \
+  >"$work/shapes-window.txt" 2>&1 || { cat "$work/shapes-window.txt"; fail "the window's shapes"; }
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/shapes.sh" "$program" "$assets" "$work" "$here/xwd_frame_check.py" fullscreen \
+  >"$work/shapes-fullscreen.txt" 2>&1 || { cat "$work/shapes-fullscreen.txt"; fail "fullscreen on a landscape screen"; }
+cat "$work/shapes-window.txt" "$work/shapes-fullscreen.txt"
 echo "desktop under Xvfb: passed"

@@ -121,7 +121,8 @@ void Monkey::schedule(long frame, Kind kind, int id, reef::Vec2 view) {
 }
 
 reef::Vec2 Monkey::toView(reef::Vec2 world) const {
-  return reef::Director::instance().convertToUI(world);
+  const reef::Director& d = reef::Director::instance();
+  return d.frameToSurface(d.convertToUI(world));
 }
 
 reef::Vec2 Monkey::faceArea() {

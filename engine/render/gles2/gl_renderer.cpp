@@ -279,15 +279,19 @@ GLRenderer::Target& GLRenderer::target() {
     Target t;
     Size frame = viewFrame();
     Size design = viewDesign();
+    Vec2 pixels = viewPixelOrigin(), from = viewDesignOrigin();
     if (frame.width <= 0 || frame.height <= 0) {
       GLint vp[4] = {0, 0, 0, 0};
       glGetIntegerv(GL_VIEWPORT, vp);
       frame = Size(float(vp[2]), float(vp[3]));
+      pixels = Vec2();
     }
     if (design.width <= 0 || design.height <= 0) design = frame;
+    t.vpX = int(std::lround(pixels.x));
+    t.vpY = int(std::lround(pixels.y));
     t.vpW = std::max(1, int(std::lround(frame.width)));
     t.vpH = std::max(1, int(std::lround(frame.height)));
-    t.area = Rect(0, 0, std::max(1e-3f, design.width), std::max(1e-3f, design.height));
+    t.area = Rect(from.x, from.y, std::max(1e-3f, design.width), std::max(1e-3f, design.height));
     targets_.push_back(t);
     applyTarget();
   }
@@ -297,7 +301,7 @@ GLRenderer::Target& GLRenderer::target() {
 void GLRenderer::applyTarget() {
   const Target& t = targets_.back();
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glViewport(0, 0, t.vpW, t.vpH);
+  glViewport(t.vpX, t.vpY, t.vpW, t.vpH);
   applyScissor();
 }
 
@@ -313,7 +317,7 @@ void GLRenderer::applyScissor() {
   } else {
     const IRect& s = t.scissors.back();
     glEnable(GL_SCISSOR_TEST);
-    glScissor(s.x, s.y, s.w, s.h);
+    glScissor(s.x + t.vpX, s.y + t.vpY, s.w, s.h);
   }
 }
 
@@ -364,6 +368,13 @@ void GLRenderer::beginFrame() {
   resetState();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLRenderer::restartFrameTarget() {
+  if (lost_) return;
+  flush();
+  targets_.clear();
+  target();
 }
 
 void GLRenderer::endFrame() {

@@ -21,6 +21,7 @@ class GLRenderer : public Renderer, public GpuObject {
 
   void beginFrame() override;
   void endFrame() override;
+  void restartFrameTarget() override;
   void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const uint16_t* indices,
                      int indexCount, BlendFunc blend) override;
   void drawSolidRect(const Rect& r, Color4F color, BlendFunc blend) override;
@@ -63,6 +64,7 @@ class GLRenderer : public Renderer, public GpuObject {
   struct IRect { int x, y, w, h; };
   struct Target {
     uint32_t fbo = 0, colorTex = 0;
+    int vpX = 0, vpY = 0;  // the window target's place on the surface
     int vpW = 0, vpH = 0;
     Rect area;  // the design rectangle the viewport shows
     std::vector<IRect> scissors;
