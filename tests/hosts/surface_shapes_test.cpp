@@ -185,6 +185,15 @@ TEST_P(Shapes, FrameIsTheSamePictureScaledWithTheSeaAroundIt) {
     }
   }
   EXPECT_EQ(black, 0) << "of " << margin << " margin pixels";
+  // Nor is the frame's edge, while the backdrop ripples sideways.
+  long blackEdge = 0;
+  for (int y = s.fy; y < s.fy + s.fh; ++y) {
+    for (int x : {s.fx, s.fx + 1, s.fx + 2, s.fx + s.fw - 3, s.fx + s.fw - 2, s.fx + s.fw - 1}) {
+      const uint8_t* p = px(r.title, x, y);
+      blackEdge += p[0] + p[1] + p[2] < 40;
+    }
+  }
+  EXPECT_EQ(blackEdge, 0) << "black pixels at the frame's left and right edges";
 
   // The tap in the margin does nothing; Play, the spa picture, the soap and the gear work.
   EXPECT_EQ(linesBetween(r.log, 3.9, 4.2), "") << r.log;
