@@ -259,3 +259,37 @@ TEST_F(Contract, LostContextIsLetGoAndRebuiltOnTheNewOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Contract, FingersThatBeginInTheMarginsAreNotTheGames) {
+  game.start(setup);
+  ASSERT_TRUE(game.launch(1000, 600));  // the frame: 450 x 600 at (275, 0)
+  game.frame(1.0 / 60);                 // the splash runs
+  reef::Director& d = reef::Director::instance();
+  EXPECT_EQ(d.getFrameSize(), reef::Size(450, 600));
+  EXPECT_EQ(d.getWinSize(), reef::Size(768, 1024)) << "the design space stays portrait";
+  game.touchesBegan({1}, {reef::Vec2(100, 300)});
+  EXPECT_EQ(d.activeTouchCount(), 0) << "a finger in the left margin";
+  game.touchesMoved({1}, {reef::Vec2(500, 300)});
+  game.touchesEnded({1}, {reef::Vec2(500, 300)});
+  EXPECT_FALSE(logged("touch 1 ignored: it never began")) << "its later events are dropped quietly";
+
+  // A finger that begins in the frame stays the game's when it slides into the margin.
+  game.touchesBegan({2}, {reef::Vec2(500, 300)});
+  EXPECT_EQ(d.activeTouchCount(), 1);
+  game.touchesMoved({2}, {reef::Vec2(990, 300)});
+  EXPECT_EQ(d.activeTouchCount(), 1);
+  game.touchesEnded({2}, {reef::Vec2(990, 300)});
+  EXPECT_EQ(d.activeTouchCount(), 0);
+
+  // The window becomes a tall phone: the frame moves and so do the margins.
+  game.resized(480, 800);  // the frame: 480 x 640 at (0, 80)
+  EXPECT_EQ(d.getFrameInSurface(), reef::Rect(0, 80, 480, 640));
+  game.touchesBegan({3}, {reef::Vec2(240, 40)});
+  EXPECT_EQ(d.activeTouchCount(), 0) << "a finger in the top margin";
+  game.touchesBegan({4}, {reef::Vec2(240, 400)});
+  EXPECT_EQ(d.activeTouchCount(), 1);
+}
+
+}  // namespace
