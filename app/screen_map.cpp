@@ -1,5 +1,6 @@
 #include "app/screen_map.h"
 
+#include "app/screen_pictures.h"
 #include "dressup/DressUp.h"
 #include "makeup/MakeOver.h"
 #include "menus/Level_screen.h"
@@ -7,7 +8,7 @@
 #include "menus/SplashScreen.h"
 #include "spa/spa.h"
 
-reef::Scene* buildScreen(ScreenId id) {
+static reef::Scene* build(ScreenId id) {
   switch (id) {
     case ScreenId::Splash: return SplashScreen::scene();
     case ScreenId::Title: return Main_screen::scene();
@@ -17,4 +18,10 @@ reef::Scene* buildScreen(ScreenId id) {
     case ScreenId::DressUp: return DressUp::scene();
   }
   return nullptr;
+}
+
+reef::Scene* buildScreen(ScreenId id) {
+  reef::Scene* scene = build(id);
+  screenBuilt(id, scene);
+  return scene;
 }

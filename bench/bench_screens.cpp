@@ -208,6 +208,7 @@ struct Floor {
 struct Visit {
   std::string scene;
   double changeMs = 0;   // the frame that built the screen + the frame that first drew it
+  double buildMs = 0, firstMs = 0;
   double longestMs = 0;  // longest frame from the change to two seconds after it
   int64_t startedAt = -1;
 };
@@ -272,7 +273,7 @@ int main(int argc, char** argv) {
     std::string name = s->contentName();
     if (std::find(seen.begin(), seen.end(), name) != seen.end()) return;
     seen.push_back(name);
-    visits.push_back({name, buildMs, buildMs, int64_t(director.getFrameCount())});
+    visits.push_back({name, buildMs, buildMs, buildMs, 0, int64_t(director.getFrameCount())});
     started = true;
   });
 
@@ -298,6 +299,7 @@ int main(int argc, char** argv) {
     // new screen starts it and draws it.
     if (started) {
       visits.back().changeMs += took;
+      visits.back().firstMs = took;
       started = false;
     }
     if (!visits.empty() && int64_t(director.getFrameCount()) - visits.back().startedAt < 2 * kFps)
@@ -345,9 +347,11 @@ int main(int argc, char** argv) {
     for (const Sample& x : s) floors.push_back(x.floor);
   std::printf("%-30s %17s %17s %11.2f\n", "(floor)", "", "", median(floors));
 
-  std::printf("\n%-20s %22s %26s\n", "first visit", "change -> drawn, ms", "longest frame (2 s), ms");
+  std::printf("\n%-16s %20s %20s %24s\n", "first visit", "change -> drawn, ms",
+              "(build + first draw)", "longest frame (2 s), ms");
   for (const Visit& v : visits)
-    std::printf("%-20s %22.1f %26.1f\n", v.scene.c_str(), v.changeMs, v.longestMs);
+    std::printf("%-16s %20.1f %9.1f + %8.1f %24.1f\n", v.scene.c_str(), v.changeMs, v.buildMs,
+                v.firstMs, v.longestMs);
 
   std::printf("\npeak resident over the journey: %.1f MB (now %.1f MB)\n", peak, resident);
   std::printf("texture cache back on the title: %zu pictures\n", cached);

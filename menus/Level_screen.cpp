@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/layout.h"
 #include "app/navigation.h"
+#include "app/screen_pictures.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -196,6 +197,7 @@ void Level_screen::touchesBegan(const TouchSet& touches) {
     addChild(burst);
     burst->setPosition(thumb->getPosition());
     activityChoice = i;
+    prefetchScreen(kActivity[i]);  // decoded in the second before it is built
     audio().playEffect(kTapSound);
     float m = layout::meanFactor();
     thumb->runAction(Sequence::create({ScaleTo::create(0.2f, 1.2f * m), ScaleTo::create(0.2f, m)}));

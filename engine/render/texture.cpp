@@ -4,6 +4,7 @@
 
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
+#include "engine/render/picture_prefetch.h"
 #include "engine/render/png_io.h"
 #include "engine/render/renderer.h"
 
@@ -209,12 +210,14 @@ Texture* TextureCache::addImage(const std::string& name) {
     log("texture: cannot open \"%s\": no such asset", name.c_str());
     t = emptyTexture(name);
   } else {
-    Image img;
-    std::string why;
-    if (decodePNGFile(path, Renderer::maxTextureSize(), img, why)) {
-      t = Texture::fromImage(img, name);
+    // Decoded ahead on the worker when the screen asked for it in time; else here.
+    DecodedPicture pic;
+    if (!PicturePrefetch::instance().take(name, Renderer::maxTextureSize(), pic))
+      pic.ok = decodePNGFile(path, Renderer::maxTextureSize(), pic.image, pic.why);
+    if (pic.ok) {
+      t = Texture::fromImage(pic.image, name);
     } else {
-      log("texture: cannot load \"%s\": %s", name.c_str(), why.c_str());
+      log("texture: cannot load \"%s\": %s", name.c_str(), pic.why.c_str());
       t = emptyTexture(name);
     }
   }
@@ -237,6 +240,20 @@ Texture* TextureCache::addImageData(const std::string& key, const uint8_t* png, 
   t->retain();
   textures_[key] = t;
   return t;
+}
+
+int TextureCache::maxPictureSide() { return Renderer::maxTextureSize(); }
+
+void TextureCache::releaseUnused(const std::unordered_set<std::string>& keep) {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    Texture* t = it->second;
+    if (t->referenceCount() > 1 || keep.count(it->first)) {
+      ++it;
+      continue;
+    }
+    it = textures_.erase(it);
+    t->release();
+  }
 }
 
 void TextureCache::removeAll() {

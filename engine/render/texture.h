@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/geometry.h"
@@ -77,7 +78,12 @@ class TextureCache {
   // `key`. Broken data logs one line naming `key` and gives an empty texture.
   Texture* addImageData(const std::string& key, const uint8_t* png, size_t size);
   void removeAll();
+  // Lets go of every picture that nothing but the cache holds, except those named in
+  // `keep`. A screen change calls this once the old screen is gone.
+  void releaseUnused(const std::unordered_set<std::string>& keep);
   size_t count() const { return textures_.size(); }
+  // The largest side of a picture the cache loads (larger ones are refused).
+  static int maxPictureSide();
 
  private:
   std::unordered_map<std::string, Texture*> textures_;  // retained

@@ -1,0 +1,144 @@
+#include "app/screen_pictures.h"
+
+#include <unordered_set>
+
+#include "engine/render/picture_prefetch.h"
+#include "engine/render/texture.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+
+// Kept in step with the screens by tests/prefetch: a screen that loads other pictures fails
+// there with the list to put here.
+const std::vector<std::string>& screenPictures(ScreenId id) {
+  static const std::vector<std::string> kSplash = {
+      "Potrait.png",
+  };
+  static const std::vector<std::string> kTitle = {
+      "More.png", "bubble_particle.png", "character_1.png", "character_2.png",
+      "main_baclground.png", "play.png", "title.png",
+  };
+  static const std::vector<std::string> kActivitySelection = {
+      "Level_background.png", "bubble_particle.png", "fish_1.png", "fish_2.png", "fish_3.png",
+      "fish_4.png", "fish_5.png", "grass_1.png", "grass_2.png", "grass_3.png", "grass_4.png",
+      "grass_5.png", "grass_6.png", "grass_7.png", "grass_8.png", "home.png", "name_1.png",
+      "name_2.png", "name_3.png", "thumb_1.png", "thumb_2.png", "thumb_3.png",
+  };
+  static const std::vector<std::string> kSpa = {
+      "Brush_100.png", "bubble_particle.png", "cucumber_2.png", "cuke_tray.png", "cut_1.png",
+      "cut_10.png", "cut_2.png", "cut_3.png", "cut_4.png", "cut_5.png", "cut_6.png", "cut_7.png",
+      "cut_8.png", "cut_9.png", "dirty_1.png", "dirty_2.png", "dirty_3.png", "drop.png",
+      "fish_1.png", "fish_2.png", "fish_3.png", "fish_4.png", "fish_5.png", "level.png",
+      "mask_1.png", "mask_2.png", "mask_p_1.png", "mask_p_2.png", "music_on.png", "next.png",
+      "pimple_remover.png", "prev.png", "puff_particle.png", "puker_1.png", "setting.png",
+      "share.png", "shower_1.png", "soap.png", "soap_mask.png", "soap_tray.png",
+      "spa_background.png", "spa_brush_1.png", "spa_brush_2.png", "spa_character.png",
+      "spa_head_towel_.png", "spasection_pimple.png", "steamer.png", "tool_panel.png",
+      "towel.png", "volume.png", "water_particle.png",
+  };
+  static const std::vector<std::string> kMakeUp = {
+      "Brush_100.png", "M_eyeLess_1.png", "M_eyeShadow_15.png", "Makup_character.png",
+      "blusher_brush.png", "bubble_particle.png", "fish_1.png", "fish_2.png", "fish_3.png",
+      "fish_4.png", "fish_5.png", "icon_eyeshadow_Brush.png", "icon_m_eye_1.png",
+      "icon_m_eye_10.png", "icon_m_eye_2.png", "icon_m_eye_3.png", "icon_m_eye_4.png",
+      "icon_m_eye_5.png", "icon_m_eye_6.png", "icon_m_eye_7.png", "icon_m_eye_8.png",
+      "icon_m_eye_9.png", "icon_m_eyeless_1.png", "icon_m_eyeless_2.png", "icon_m_eyeless_3.png",
+      "icon_m_eyeless_4.png", "icon_m_eyeless_5.png", "icon_m_eyeless_6.png",
+      "icon_m_eyeless_7.png", "icon_m_eyeshadow_1.png", "icon_m_eyeshadow_10.png",
+      "icon_m_eyeshadow_11.png", "icon_m_eyeshadow_12.png", "icon_m_eyeshadow_13.png",
+      "icon_m_eyeshadow_14.png", "icon_m_eyeshadow_2.png", "icon_m_eyeshadow_3.png",
+      "icon_m_eyeshadow_4.png", "icon_m_eyeshadow_5.png", "icon_m_eyeshadow_6.png",
+      "icon_m_eyeshadow_7.png", "icon_m_eyeshadow_8.png", "icon_m_eyeshadow_9.png",
+      "icon_m_hair_1.png", "icon_m_hair_10.png", "icon_m_hair_2.png", "icon_m_hair_3.png",
+      "icon_m_hair_4.png", "icon_m_hair_5.png", "icon_m_hair_6.png", "icon_m_hair_7.png",
+      "icon_m_hair_8.png", "icon_m_hair_9.png", "icon_m_lips_1.png", "icon_m_lips_2.png",
+      "icon_m_lips_3.png", "icon_m_lips_4.png", "icon_m_lips_5.png", "icon_m_lips_6.png",
+      "icon_m_lips_7.png", "icon_makeup_bluser_1.png", "icon_makeup_bluser_2.png",
+      "icon_makeup_bluser_3.png", "icon_makeup_bluser_4.png", "icon_makeup_bluser_5.png",
+      "icon_makeup_bluser_6.png", "icon_makeup_bluser_7.png", "left_panel.png", "level.png",
+      "m_background.png", "m_btn_1.png", "m_btn_2.png", "m_btn_3.png", "m_btn_4.png",
+      "m_btn_5.png", "m_btn_6.png", "m_eye_1.png", "m_hair_1.png", "m_lips_8.png",
+      "makeup_blusher_8.png", "music_on.png", "setting.png", "share.png", "tool_panel.png",
+      "volume.png",
+  };
+  static const std::vector<std::string> kDressUp = {
+      "Dressup_blusher_8.png", "Dressup_eye_1.png", "Dressup_eyeless_1.png", "Dressup_lips_8.png",
+      "Tail_1.png", "bubble_particle.png", "crown_9.png", "d_eyeShadow_15.png", "d_hair_1.png",
+      "dress_2.png", "dress_Button_1.png", "dress_Button_2.png", "dress_Button_3.png",
+      "dress_Button_4.png", "dress_Button_5.png", "dress_Button_6.png", "dressup_background.png",
+      "dressup_character.png", "earring_15.png", "fish_1.png", "fish_2.png", "fish_3.png",
+      "fish_4.png", "fish_5.png", "hand.png", "icon_crown_1.png", "icon_crown_2.png",
+      "icon_crown_3.png", "icon_crown_4.png", "icon_crown_5.png", "icon_crown_6.png",
+      "icon_crown_7.png", "icon_crown_8.png", "icon_crown_9.png", "icon_d_hair_1.png",
+      "icon_d_hair_10.png", "icon_d_hair_2.png", "icon_d_hair_3.png", "icon_d_hair_4.png",
+      "icon_d_hair_5.png", "icon_d_hair_6.png", "icon_d_hair_7.png", "icon_d_hair_8.png",
+      "icon_d_hair_9.png", "icon_dress_1.png", "icon_dress_10.png", "icon_dress_2.png",
+      "icon_dress_3.png", "icon_dress_4.png", "icon_dress_5.png", "icon_dress_6.png",
+      "icon_dress_7.png", "icon_dress_8.png", "icon_dress_9.png", "icon_earring_1.png",
+      "icon_earring_10.png", "icon_earring_11.png", "icon_earring_12.png", "icon_earring_13.png",
+      "icon_earring_14.png", "icon_earring_15.png", "icon_earring_2.png", "icon_earring_3.png",
+      "icon_earring_4.png", "icon_earring_5.png", "icon_earring_6.png", "icon_earring_7.png",
+      "icon_earring_8.png", "icon_earring_9.png", "icon_necklace_1.png", "icon_necklace_10.png",
+      "icon_necklace_11.png", "icon_necklace_12.png", "icon_necklace_13.png",
+      "icon_necklace_2.png", "icon_necklace_3.png", "icon_necklace_4.png", "icon_necklace_5.png",
+      "icon_necklace_6.png", "icon_necklace_7.png", "icon_necklace_8.png", "icon_necklace_9.png",
+      "icon_tail_1.png", "icon_tail_10.png", "icon_tail_11.png", "icon_tail_12.png",
+      "icon_tail_2.png", "icon_tail_3.png", "icon_tail_4.png", "icon_tail_5.png",
+      "icon_tail_6.png", "icon_tail_7.png", "icon_tail_8.png", "icon_tail_9.png",
+      "left_panel.png", "level.png", "music_on.png", "necklace_13.png", "right_panel.png",
+      "setting.png", "share.png", "volume.png",
+  };
+  switch (id) {
+    case ScreenId::Splash: return kSplash;
+    case ScreenId::Title: return kTitle;
+    case ScreenId::ActivitySelection: return kActivitySelection;
+    case ScreenId::Spa: return kSpa;
+    case ScreenId::MakeUp: return kMakeUp;
+    case ScreenId::DressUp: return kDressUp;
+  }
+  static const std::vector<std::string> none;
+  return none;
+}
+
+namespace {
+
+bool keptWarm(ScreenId id) { return id == ScreenId::Title || id == ScreenId::ActivitySelection; }
+
+void addNames(std::unordered_set<std::string>& set, ScreenId id) {
+  const auto& names = screenPictures(id);
+  set.insert(names.begin(), names.end());
+}
+
+// On the screen's first frame, or once a fade to it is over (the old screen is drawn until
+// its midpoint and goes only then).
+void scheduleRelease(ScreenId id, reef::Scene* scene) {
+  scene->scheduleOnce("release pictures", [id, scene] {
+    if (reef::Director::instance().isInTransition()) {
+      scheduleRelease(id, scene);
+      return;
+    }
+    std::unordered_set<std::string> keep;
+    addNames(keep, ScreenId::Title);
+    addNames(keep, ScreenId::ActivitySelection);
+    reef::TextureCache::instance().releaseUnused(keep);
+    if (!keptWarm(id)) addNames(keep, id);
+    reef::PicturePrefetch::instance().retainOnly(keep);
+  }, 0);
+}
+
+}  // namespace
+
+void prefetchScreen(ScreenId id) {
+  std::vector<std::string> missing;
+  for (const std::string& name : screenPictures(id))
+    if (!reef::TextureCache::instance().find(name)) missing.push_back(name);
+  reef::PicturePrefetch::instance().request(missing, reef::TextureCache::maxPictureSide());
+}
+
+void screenBuilt(ScreenId id, reef::Scene* scene) {
+  if (!scene) return;
+  if (id == ScreenId::Splash) {
+    prefetchScreen(ScreenId::Title);
+    prefetchScreen(ScreenId::ActivitySelection);
+  }
+  scheduleRelease(id, scene);
+}

@@ -1,0 +1,29 @@
+// The pictures each screen loads when it is built, and what the game does with them around a
+// screen change: decode the next screen's pictures ahead (engine/render/picture_prefetch.h),
+// and release the pictures the new screen does not use.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/navigation.h"
+
+namespace reef {
+class Scene;
+}
+
+// The pictures building the screen loads in its starting state. Pictures that depend on
+// what the child chose (the look carried between activities) may differ; those are decoded
+// when asked for, as without the list.
+const std::vector<std::string>& screenPictures(ScreenId id);
+
+// The next screen is known before it is built (a tap that starts a delay): its pictures that
+// are not in the texture cache start decoding now.
+void prefetchScreen(ScreenId id);
+
+// A screen was built as `scene` (the screen map calls this). On its first frame, when the
+// screen it replaces is gone, the texture cache lets go of every picture nothing uses any
+// more, except the menus' (the title and the activity selection, which every visit passes
+// through and which are kept, decoded and uploaded, for the whole run); decoded-ahead
+// pictures of neither the new screen nor the menus are dropped. Building the splash starts
+// decoding the menus' pictures in its quiet second and a half.
+void screenBuilt(ScreenId id, reef::Scene* scene);

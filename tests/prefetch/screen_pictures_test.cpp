@@ -1,0 +1,48 @@
+// Each screen's list of pictures to decode ahead is the set of pictures building it loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/screen_map.h"
+#include "app/screen_pictures.h"
+#include "engine/render/texture.h"
+#include "tests/support/game_test.h"
+
+namespace {
+
+class ScreenPictures : public testing_support::GameTest {};
+
+// Names of the built pictures that the texture cache holds now.
+std::set<std::string> cachedPictures() {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(testing_support::assetsDir())) {
+    std::string name = e.path().filename().string();
+    if (e.path().extension() == ".png" && reef::TextureCache::instance().find(name))
+      names.insert(name);
+  }
+  return names;
+}
+
+TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
+  const ScreenId screens[] = {ScreenId::Splash, ScreenId::Title, ScreenId::ActivitySelection,
+                              ScreenId::Spa, ScreenId::MakeUp, ScreenId::DressUp};
+  for (ScreenId id : screens) {
+    reef::TextureCache::instance().removeAll();
+    reef::RefPtr<reef::Scene> scene = makeScene(id);
+    ASSERT_TRUE(scene) << int(id);
+    std::set<std::string> loaded = cachedPictures();
+    std::set<std::string> listed(screenPictures(id).begin(), screenPictures(id).end());
+    std::string want;
+    for (const std::string& n : loaded) want += "    \"" + n + "\",\n";
+    EXPECT_EQ(listed, loaded) << "screen " << int(id) << " builds with:\n" << want;
+    scene = nullptr;
+    reef::Director::instance().reset();
+    reef::Director::instance().setFrameSize(768, 1024);
+    reef::Director::instance().setDesignResolutionSize(768, 1024, reef::ResolutionPolicy::ExactFit);
+  }
+  reef::TextureCache::instance().removeAll();
+}
+
+}  // namespace
