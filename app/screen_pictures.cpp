@@ -1,5 +1,7 @@
 #include "app/screen_pictures.h"
 
+#include <algorithm>
+#include <chrono>
 #include <unordered_set>
 
 #include "engine/render/picture_prefetch.h"
@@ -103,6 +105,37 @@ namespace {
 
 bool keptWarm(ScreenId id) { return id == ScreenId::Title || id == ScreenId::ActivitySelection; }
 
+// Pictures decoded ahead that wait to be made into textures, in the order asked for.
+std::vector<std::string> g_waiting;
+
+// Frame time given to making textures from decoded pictures, while a screen runs.
+constexpr double kUploadBudgetMs = 4.0;
+
+// Each frame, until none waits: the decoded pictures become textures in the cache, sent to
+// the GPU, a few a frame, so the frame that builds the next screen and the one that first
+// draws it find them there.
+void uploadWaiting(reef::Node* host) {
+  host->schedule("upload pictures", [host](float) {
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    std::vector<std::string> ready = reef::PicturePrefetch::instance().ready();
+    auto& cache = reef::TextureCache::instance();
+    for (auto it = g_waiting.begin(); it != g_waiting.end();) {
+      if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() > kUploadBudgetMs)
+        return;
+      if (cache.find(*it)) {
+        it = g_waiting.erase(it);
+      } else if (std::find(ready.begin(), ready.end(), *it) != ready.end()) {
+        cache.addImage(*it)->glName();
+        it = g_waiting.erase(it);
+      } else {
+        ++it;  // still decoding, or left to the cache (broken, or past the worker's budget)
+      }
+    }
+    if (g_waiting.empty()) host->unschedule("upload pictures");
+  }, 0);
+}
+
 void addNames(std::unordered_set<std::string>& set, ScreenId id) {
   const auto& names = screenPictures(id);
   set.insert(names.begin(), names.end());
@@ -122,23 +155,32 @@ void scheduleRelease(ScreenId id, reef::Scene* scene) {
     reef::TextureCache::instance().releaseUnused(keep);
     if (!keptWarm(id)) addNames(keep, id);
     reef::PicturePrefetch::instance().retainOnly(keep);
+    std::erase_if(g_waiting, [&](const std::string& n) { return !keep.count(n); });
   }, 0);
 }
 
 }  // namespace
 
-void prefetchScreen(ScreenId id) {
+namespace {
+void prefetchFor(ScreenId id, reef::Node* host) {
   std::vector<std::string> missing;
   for (const std::string& name : screenPictures(id))
     if (!reef::TextureCache::instance().find(name)) missing.push_back(name);
   reef::PicturePrefetch::instance().request(missing, reef::TextureCache::maxPictureSide());
+  for (const std::string& name : missing)
+    if (std::find(g_waiting.begin(), g_waiting.end(), name) == g_waiting.end())
+      g_waiting.push_back(name);
+  if (host && !g_waiting.empty()) uploadWaiting(host);
 }
+}  // namespace
+
+void prefetchScreen(ScreenId id) { prefetchFor(id, reef::Director::instance().getRunningScene()); }
 
 void screenBuilt(ScreenId id, reef::Scene* scene) {
   if (!scene) return;
   if (id == ScreenId::Splash) {
-    prefetchScreen(ScreenId::Title);
-    prefetchScreen(ScreenId::ActivitySelection);
+    prefetchFor(ScreenId::Title, scene);
+    prefetchFor(ScreenId::ActivitySelection, scene);
   }
   scheduleRelease(id, scene);
 }

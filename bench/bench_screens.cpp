@@ -6,8 +6,8 @@
 // It reports three things:
 //  - busiest states: for each measured state, every frame is drawn and right after it the
 //    floor (one window-sized textured, blended quad through the same renderer and surface,
-//    both finished with glFinish); frame / floor per frame pair, min and median over the
-//    state's frames, and the draw calls of its frames;
+//    both finished with glFinish); frame / floor, min and median of six runs (the state's
+//    frames in six consecutive parts), and the draw calls of its frames;
 //  - first visits: the time from the screen change (the frame whose handler built the new
 //    screen) to the end of the first frame that draws it, and the longest frame of its first
 //    two seconds;
@@ -48,6 +48,7 @@ namespace {
 
 constexpr int W = 768, H = 1024;
 constexpr double kFps = 60;
+constexpr size_t kRuns = 6;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -328,10 +329,21 @@ int main(int argc, char** argv) {
   std::printf("%-30s %17s %17s %11s %7s\n", "busiest state", "frame/floor min", "median",
               "frame ms med", "calls");
   for (size_t w = 0; w < j.windows.size(); ++w) {
+    // Six runs: the state's frames in six consecutive parts, each part's frame time over
+    // its floor time (one slow floor or frame moves a part, not the figure).
     std::vector<double> ratio, fr;
     int lo = 1 << 30, hi = 0;
-    for (const Sample& s : samples[w]) {
-      ratio.push_back(s.frame / s.floor);
+    const std::vector<Sample>& all = samples[w];
+    size_t parts = std::min<size_t>(kRuns, all.size());
+    for (size_t r = 0; r < parts; ++r) {
+      double f = 0, fl = 0;
+      for (size_t i = all.size() * r / parts; i < all.size() * (r + 1) / parts; ++i) {
+        f += all[i].frame;
+        fl += all[i].floor;
+      }
+      ratio.push_back(f / fl);
+    }
+    for (const Sample& s : all) {
       fr.push_back(s.frame);
       lo = std::min(lo, s.calls);
       hi = std::max(hi, s.calls);

@@ -39,7 +39,7 @@ class PicturePrefetch {
   bool take(const std::string& name, int maxSide, DecodedPicture& out);
   // Waits until nothing is queued or being decoded, or the budget is full.
   void finish();
-  // Names decoded and not yet taken, in the order they were asked for.
+  // Names decoded without fault and not yet taken, in the order they were asked for.
   std::vector<std::string> ready() const;
   // Forgets everything queued and decoded.
   void clear();

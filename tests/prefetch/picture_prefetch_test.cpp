@@ -49,7 +49,7 @@ TEST_F(Prefetch, TakesWhatWasDecodedAheadOnce) {
   auto& p = PicturePrefetch::instance();
   p.request({"a.png", "broken.png", "missing.png", "../a.png"}, 4096);
   p.finish();
-  EXPECT_EQ(p.ready(), (std::vector<std::string>{"a.png", "broken.png"}));
+  EXPECT_EQ(p.ready(), std::vector<std::string>{"a.png"});  // and broken.png, which failed
   struct Case {
     const char* name;
     bool found;
