@@ -210,6 +210,7 @@ struct Visit {
   std::string scene;
   double changeMs = 0;   // the frame that built the screen + the frame that first drew it
   double buildMs = 0, firstMs = 0;
+  double residentMB = 0;  // resident memory two seconds after the change
   double longestMs = 0;  // longest frame from the change to two seconds after it
   int64_t startedAt = -1;
 };
@@ -274,7 +275,11 @@ int main(int argc, char** argv) {
     std::string name = s->contentName();
     if (std::find(seen.begin(), seen.end(), name) != seen.end()) return;
     seen.push_back(name);
-    visits.push_back({name, buildMs, buildMs, buildMs, 0, int64_t(director.getFrameCount())});
+    Visit v;
+    v.scene = name;
+    v.changeMs = v.buildMs = v.longestMs = buildMs;
+    v.startedAt = int64_t(director.getFrameCount());
+    visits.push_back(v);
     started = true;
   });
 
@@ -303,8 +308,11 @@ int main(int argc, char** argv) {
       visits.back().firstMs = took;
       started = false;
     }
-    if (!visits.empty() && int64_t(director.getFrameCount()) - visits.back().startedAt < 2 * kFps)
-      visits.back().longestMs = std::max(visits.back().longestMs, took);
+    if (!visits.empty()) {
+      int64_t since = int64_t(director.getFrameCount()) - visits.back().startedAt;
+      if (since < 2 * kFps) visits.back().longestMs = std::max(visits.back().longestMs, took);
+      if (since == 2 * kFps) visits.back().residentMB = statusMB("VmRSS:");
+    }
     buildMs = took;
 
     for (size_t w = 0; w < j.windows.size(); ++w) {
@@ -359,11 +367,11 @@ int main(int argc, char** argv) {
     for (const Sample& x : s) floors.push_back(x.floor);
   std::printf("%-30s %17s %17s %11.2f\n", "(floor)", "", "", median(floors));
 
-  std::printf("\n%-16s %20s %20s %24s\n", "first visit", "change -> drawn, ms",
-              "(build + first draw)", "longest frame (2 s), ms");
+  std::printf("\n%-16s %20s %20s %24s %12s\n", "first visit", "change -> drawn, ms",
+              "(build + first draw)", "longest frame (2 s), ms", "resident MB");
   for (const Visit& v : visits)
-    std::printf("%-16s %20.1f %9.1f + %8.1f %24.1f\n", v.scene.c_str(), v.changeMs, v.buildMs,
-                v.firstMs, v.longestMs);
+    std::printf("%-16s %20.1f %9.1f + %8.1f %24.1f %12.1f\n", v.scene.c_str(), v.changeMs,
+                v.buildMs, v.firstMs, v.longestMs, v.residentMB);
 
   std::printf("\npeak resident over the journey: %.1f MB (now %.1f MB)\n", peak, resident);
   std::printf("texture cache back on the title: %zu pictures\n", cached);
