@@ -163,6 +163,7 @@ void scheduleRelease(ScreenId id, reef::Scene* scene) {
 
 namespace {
 void prefetchFor(ScreenId id, reef::Node* host) {
+  if (!reef::PicturePrefetch::decodesAhead()) return;
   std::vector<std::string> missing;
   for (const std::string& name : screenPictures(id))
     if (!reef::TextureCache::instance().find(name)) missing.push_back(name);

@@ -253,6 +253,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   setAudioEngine(std::make_unique<RecordingAudio>());
+  double residentBefore = statusMB("VmRSS:");
   Director& director = Director::instance();
   lifecycle::rendererInit(W, H);
   Floor floor;
@@ -373,7 +374,8 @@ int main(int argc, char** argv) {
     std::printf("%-16s %20.1f %9.1f + %8.1f %24.1f %12.1f\n", v.scene.c_str(), v.changeMs,
                 v.buildMs, v.firstMs, v.longestMs, v.residentMB);
 
-  std::printf("\npeak resident over the journey: %.1f MB (now %.1f MB)\n", peak, resident);
+  std::printf("\nresident with the drawing surface and nothing else: %.1f MB\n", residentBefore);
+  std::printf("peak resident over the journey: %.1f MB (now %.1f MB)\n", peak, resident);
   std::printf("texture cache back on the title: %zu pictures\n", cached);
   for (const std::string& line : logged)
     if (line.find("texture:") != std::string::npos) std::printf("log: %s\n", line.c_str());

@@ -28,6 +28,14 @@ struct DecodedPicture {
 class PicturePrefetch {
  public:
   static PicturePrefetch& instance();
+  // False in a build without threads, where nothing is ever decoded ahead.
+  static constexpr bool decodesAhead() {
+#ifdef REEF_NO_THREADS
+    return false;
+#else
+    return true;
+#endif
+  }
 
   // Queues pictures by asset name, decoded at most maxSide on a side. Names already queued or
   // decoded, and names that are not safe asset names, are skipped. Decoded pictures wait
