@@ -20,7 +20,9 @@ struct PicturePrefetch::State {};
 PicturePrefetch::PicturePrefetch() : s_(nullptr) {}
 PicturePrefetch::~PicturePrefetch() = default;
 void PicturePrefetch::request(const std::vector<std::string>&, int) {}
-bool PicturePrefetch::take(const std::string&, int, DecodedPicture&) { return false; }
+bool PicturePrefetch::take(const std::string&, const std::string&, int, DecodedPicture&) {
+  return false;
+}
 void PicturePrefetch::finish() {}
 std::vector<std::string> PicturePrefetch::ready() const { return {}; }
 void PicturePrefetch::clear() {}
@@ -112,7 +114,8 @@ void PicturePrefetch::request(const std::vector<std::string>& names, int maxSide
   s_->wake.notify_all();
 }
 
-bool PicturePrefetch::take(const std::string& name, int maxSide, DecodedPicture& out) {
+bool PicturePrefetch::take(const std::string& name, const std::string& path, int maxSide,
+                           DecodedPicture& out) {
   std::unique_lock<std::mutex> lock(s_->mu);
   auto it = s_->jobs.find(name);
   if (it == s_->jobs.end()) return false;
@@ -125,7 +128,7 @@ bool PicturePrefetch::take(const std::string& name, int maxSide, DecodedPicture&
     return it == s_->jobs.end() || it->second.phase == State::Phase::Done;
   });
   if (it == s_->jobs.end()) return false;
-  bool fits = it->second.maxSide == maxSide;
+  bool fits = it->second.maxSide == maxSide && it->second.path == path;
   s_->held -= State::bytes(it->second.result);
   if (fits) out = std::move(it->second.result);
   s_->jobs.erase(it);

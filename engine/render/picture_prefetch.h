@@ -41,10 +41,11 @@ class PicturePrefetch {
   // decoded, and names that are not safe asset names, are skipped. Decoded pictures wait
   // until taken or cleared; past `budgetBytes` of them the worker stops until some are taken.
   void request(const std::vector<std::string>& names, int maxSide);
-  // The decoded picture for `name`: true when it was decoded ahead (after waiting for the
-  // worker if it is on it right now), false when it was not asked for, not started yet, or
-  // decoded for another maxSide. Either way `name` is no longer queued.
-  bool take(const std::string& name, int maxSide, DecodedPicture& out);
+  // The decoded picture for `name`, found now at `path`: true when it was decoded ahead
+  // (after waiting for the worker if it is on it right now), false when it was not asked
+  // for, not started yet, or decoded from another file or for another maxSide. Either way
+  // `name` is no longer queued.
+  bool take(const std::string& name, const std::string& path, int maxSide, DecodedPicture& out);
   // Waits until nothing is queued or being decoded, or the budget is full.
   void finish();
   // Names decoded without fault and not yet taken, in the order they were asked for.

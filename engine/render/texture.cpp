@@ -212,7 +212,7 @@ Texture* TextureCache::addImage(const std::string& name) {
   } else {
     // Decoded ahead on the worker when the screen asked for it in time; else here.
     DecodedPicture pic;
-    if (!PicturePrefetch::instance().take(name, Renderer::maxTextureSize(), pic))
+    if (!PicturePrefetch::instance().take(name, path, Renderer::maxTextureSize(), pic))
       pic.ok = decodePNGFile(path, Renderer::maxTextureSize(), pic.image, pic.why);
     if (pic.ok) {
       t = Texture::fromImage(pic.image, name);

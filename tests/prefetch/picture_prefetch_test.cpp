@@ -34,6 +34,7 @@ class Prefetch : public ::testing::Test {
     PicturePrefetch::instance().setBudget(size_t(96) << 20);
     std::filesystem::remove_all(dir);
   }
+  std::string at(const std::string& name) { return dir + "/" + name; }
   // What decoding on the spot gives.
   DecodedPicture direct(const std::string& name, int maxSide = 4096) {
     DecodedPicture d;
@@ -57,7 +58,7 @@ TEST_F(Prefetch, TakesWhatWasDecodedAheadOnce) {
                {"b.png", false}};
   for (const Case& c : cases) {
     DecodedPicture got;
-    ASSERT_EQ(p.take(c.name, 4096, got), c.found) << c.name;
+    ASSERT_EQ(p.take(c.name, at(c.name), 4096, got), c.found) << c.name;
     if (!c.found) continue;
     DecodedPicture want = direct(c.name);
     EXPECT_EQ(got.ok, want.ok) << c.name;
@@ -73,12 +74,13 @@ TEST_F(Prefetch, ForgetsWhatNoLongerFitsOrIsWanted) {
   p.request({"a.png", "b.png", "c.png"}, 4096);
   p.finish();
   DecodedPicture got;
-  EXPECT_FALSE(p.take("a.png", 16, got));  // decoded for another largest side
-  EXPECT_FALSE(p.take("a.png", 4096, got));
-  p.retainOnly({"c.png"});
+  EXPECT_FALSE(p.take("a.png", at("a.png"), 16, got));  // decoded for another largest side
+  EXPECT_FALSE(p.take("b.png", dir + "/other/b.png", 4096, got));  // another asset folder
+  EXPECT_FALSE(p.take("a.png", at("a.png"), 4096, got));
+  p.retainOnly({"c.png"});  // a.png and b.png were taken, and nothing else is kept
   EXPECT_EQ(p.ready(), std::vector<std::string>{"c.png"});
   EXPECT_EQ(p.heldBytes(), 40u * 30 * 4);
-  EXPECT_TRUE(p.take("c.png", 4096, got));
+  EXPECT_TRUE(p.take("c.png", at("c.png"), 4096, got));
 }
 
 TEST_F(Prefetch, AFullBudgetLeavesTheRestToTheCaller) {
@@ -88,11 +90,11 @@ TEST_F(Prefetch, AFullBudgetLeavesTheRestToTheCaller) {
   p.finish();
   EXPECT_EQ(p.ready(), std::vector<std::string>{"a.png"});
   DecodedPicture got;
-  EXPECT_FALSE(p.take("b.png", 4096, got));  // not started: the caller decodes it
-  EXPECT_TRUE(p.take("a.png", 4096, got));
+  EXPECT_FALSE(p.take("b.png", at("b.png"), 4096, got));  // not started: the caller decodes it
+  EXPECT_TRUE(p.take("a.png", at("a.png"), 4096, got));
   p.request({"b.png"}, 4096);  // room again
   p.finish();
-  EXPECT_TRUE(p.take("b.png", 4096, got));
+  EXPECT_TRUE(p.take("b.png", at("b.png"), 4096, got));
 }
 
 #else
@@ -102,7 +104,7 @@ TEST_F(Prefetch, WithoutThreadsNothingIsDecodedAhead) {
   p.request({"a.png"}, 4096);
   p.finish();
   DecodedPicture got;
-  EXPECT_FALSE(p.take("a.png", 4096, got));
+  EXPECT_FALSE(p.take("a.png", at("a.png"), 4096, got));
 }
 
 #endif

@@ -46,3 +46,39 @@ TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cache lets go of what nothing holds, unless told to keep it.
+TEST(TextureCachePolicy, ReleasesOnlyUnusedPicturesNotKept) {
+  auto& cache = reef::TextureCache::instance();
+  cache.removeAll();
+  reef::setAssetRoot(testing_support::assetsDir());
+  reef::RefPtr<reef::Texture> held = cache.addImage("play.png");
+  cache.addImage("home.png");
+  cache.addImage("title.png");
+  reef::AutoreleasePool::instance().drain();  // as at the end of every frame
+  cache.releaseUnused({"title.png"});
+  EXPECT_TRUE(cache.find("play.png"));
+  EXPECT_FALSE(cache.find("home.png"));
+  EXPECT_TRUE(cache.find("title.png"));
+  held = nullptr;
+  cache.releaseUnused({});
+  EXPECT_EQ(cache.count(), 0u);
+}
+
+// Back from an activity, the cache holds the menus' pictures and nothing of the activity.
+TEST_F(ScreenPictures, LeavingAnActivityLetsGoOfItsPictures) {
+  reef::TextureCache::instance().removeAll();
+  start(makeScene(ScreenId::Spa));
+  seconds(1);
+  reef::Director::instance().replaceScene(makeScene(ScreenId::ActivitySelection));
+  frames(2);
+  std::set<std::string> menus(screenPictures(ScreenId::ActivitySelection).begin(),
+                              screenPictures(ScreenId::ActivitySelection).end());
+  for (const std::string& name : cachedPictures()) EXPECT_TRUE(menus.count(name)) << name;
+  EXPECT_EQ(cachedPictures().size(), menus.size());
+  reef::TextureCache::instance().removeAll();
+}
+
+}  // namespace
