@@ -36,7 +36,8 @@ TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
     std::set<std::string> listed(screenPictures(id).begin(), screenPictures(id).end());
     std::string want;
     for (const std::string& n : loaded) want += "    \"" + n + "\",\n";
-    EXPECT_EQ(listed, loaded) << "screen " << int(id) << " builds with:\n" << want;
+    EXPECT_EQ(listed, loaded) << "screen " << int(id) << " builds with (list them in the order "
+                                 "the screen loads them):\n" << want;
     scene = nullptr;
     reef::Director::instance().reset();
     reef::Director::instance().setFrameSize(768, 1024);
