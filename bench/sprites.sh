@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The sprite benchmark in one run: reef, SFML's vertex arrays and SDL_Renderer (opengles2),
 # the same scene at the same counts on Mesa's rasterizer with LP_NUM_THREADS threads (2 unless
-# set), then reef's speed against the faster peer (above 1: reef is faster).
+# set), then reef's speed against the faster peer (above 1: reef is faster). The three take
+# turns, one count at a time, for ROUNDS rounds (3 unless set); each keeps its best median, so
+# a burst of load on a shared machine does not land on one of them only.
 #   bench/sprites.sh [N ...]          BUILD (default build/) holds the built benchmarks
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,16 +11,21 @@ bin=${BUILD:-$root/build}/bench
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$bin/bench_sprites" "$@" >>"$out"
-SDL_VIDEODRIVER=offscreen "$bin/bench_sprites_sdl" "$@" >>"$out" || echo "sdl: did not run" >&2
-if [ -x "$bin/bench_sprites_sfml" ]; then
-  xvfb-run -a "$bin/bench_sprites_sfml" "$@" >>"$out" || echo "sfml: did not run" >&2
-else
-  echo "sfml: not built (libsfml-dev)" >&2
-fi
-echo "sprites at 768x1024, LP_NUM_THREADS=$LP_NUM_THREADS; median ms a frame (min)"
+counts=("$@")
+[ ${#counts[@]} -gt 0 ] || counts=(1000 10000 50000)
+[ -x "$bin/bench_sprites_sfml" ] || echo "sfml: not built (libsfml-dev)" >&2
+for ((round = 0; round < ${ROUNDS:-3}; round++)); do
+  for n in "${counts[@]}"; do
+    "$bin/bench_sprites" "$n" >>"$out"
+    SDL_VIDEODRIVER=offscreen "$bin/bench_sprites_sdl" "$n" >>"$out" || echo "sdl: did not run" >&2
+    if [ -x "$bin/bench_sprites_sfml" ]; then
+      xvfb-run -a "$bin/bench_sprites_sfml" "$n" >>"$out" || echo "sfml: did not run" >&2
+    fi
+  done
+done
+echo "sprites at 768x1024, LP_NUM_THREADS=$LP_NUM_THREADS; best median ms a frame of ${ROUNDS:-3} rounds (that run's min)"
 awk '
-  { ms[$1, $2] = $3; lo[$1, $2] = $4; n[$2] = 1 }
+  { if (!(($1, $2) in ms) || $3 < ms[$1, $2]) { ms[$1, $2] = $3; lo[$1, $2] = $4 }; n[$2] = 1 }
   END {
     printf "%8s %18s %18s %18s %12s\n", "sprites", "reef", "sfml", "sdl", "reef speed"
     for (k in n) keys[++c] = k + 0
