@@ -126,7 +126,7 @@ void uploadWaiting(reef::Node* host) {
       if (cache.find(*it)) {
         it = g_waiting.erase(it);
       } else if (std::find(ready.begin(), ready.end(), *it) != ready.end()) {
-        cache.addImage(*it)->glName();
+        cache.addImage(*it)->gpuName();
         it = g_waiting.erase(it);
       } else {
         ++it;  // still decoding, or left to the cache (broken, or past the worker's budget)
