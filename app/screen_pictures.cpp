@@ -144,6 +144,10 @@ void addNames(std::unordered_set<std::string>& set, ScreenId id) {
 // On the screen's first frame, or once a fade to it is over (the old screen is drawn until
 // its midpoint and goes only then).
 void scheduleRelease(ScreenId id, reef::Scene* scene) {
+  // Without the worker a picture let go would be decoded again in the frame that builds
+  // its next screen; a build without threads (the browser's, whose page holds every picture
+  // decoded anyway) keeps them all.
+  if (!reef::PicturePrefetch::decodesAhead()) return;
   scene->scheduleOnce("release pictures", [id, scene] {
     if (reef::Director::instance().isInTransition()) {
       scheduleRelease(id, scene);

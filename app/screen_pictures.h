@@ -25,5 +25,6 @@ void prefetchScreen(ScreenId id);
 // more, except the menus' (the title and the activity selection, which every visit passes
 // through and which are kept, decoded and uploaded, for the whole run); decoded-ahead
 // pictures of neither the new screen nor the menus are dropped. Building the splash starts
-// decoding the menus' pictures in its quiet second and a half.
+// decoding the menus' pictures in its quiet second and a half. A build without threads
+// decodes nothing ahead and lets go of nothing.
 void screenBuilt(ScreenId id, reef::Scene* scene);
