@@ -115,6 +115,33 @@ Texture* emptyTexture(const std::string& name) {
 
 Texture::Texture(Rank rank) : GpuObject(rank) {}
 
+void Texture::measure(const uint8_t* px, int w, int h) {
+  int x0 = w, x1 = -1, y0 = h, y1 = -1;  // y from the top
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = px + size_t(y) * w * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < w; ++x) {
+      uint8_t a = row[x * 4 + 3];
+      if (a == 0 && (row[x * 4] | row[x * 4 + 1] | row[x * 4 + 2]) == 0) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first < 0) continue;
+    x0 = std::min(x0, first), x1 = std::max(x1, last);
+    y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  if (x1 < 0) {
+    visible_ = Rect();
+    return;
+  }
+  // One pixel more on each side: filtering there still reaches a visible pixel.
+  x0 = std::max(0, x0 - 1), x1 = std::min(w - 1, x1 + 1);
+  y0 = std::max(0, y0 - 1), y1 = std::min(h - 1, y1 + 1);
+  float fw = float(w), fh = float(h);
+  visible_ = Rect(float(x0) / fw, float(h - 1 - y1) / fh, float(x1 + 1 - x0) / fw,
+                  float(y1 + 1 - y0) / fh);
+}
+
 Texture::~Texture() {
   if (atlasPage_) releaseFromAtlas(static_cast<AtlasPage*>(atlasPage_));
   else gpuRelease(true);
@@ -157,6 +184,7 @@ Texture* Texture::createFromPixels(int w, int h, const uint8_t* rgba, const std:
   t->width_ = w;
   t->height_ = h;
   t->pixels_.assign(rgba, rgba + size_t(w) * h * 4);
+  t->measure(rgba, w, h);
   // Rows run top first: the bottom-left corner is the last row.
   t->u0_ = 0, t->v0_ = 1, t->u1_ = 1, t->v1_ = 0;
   return t;
@@ -178,6 +206,7 @@ Texture* Texture::fromImage(Image& img, const std::string& name) {
     float u0, v0, u1, v1;
     if (addToAtlas(img.rgba, img.width, img.height, page, u0, v0, u1, v1)) {
       Texture* t = emptyTexture(name);
+      t->measure(img.rgba.data(), img.width, img.height);
       t->atlasPage_ = page;
       t->width_ = img.width;
       t->height_ = img.height;

@@ -36,6 +36,12 @@ class Texture : public Ref, public GpuObject {
   float u1() const { return u1_; }
   float v1() const { return v1_; }
 
+  // The part of the picture that is not fully transparent, as fractions of its width and
+  // height from its bottom-left corner, widened by a pixel on each side for filtering
+  // (empty for a picture with nothing visible). Drawing outside it with a blend that
+  // keeps the destination under a transparent source changes no pixel.
+  const Rect& visibleFraction() const { return visible_; }
+
   // The GPU texture to bind, made through the current renderer on first use. 0 when
   // there is no renderer or the picture is empty.
   virtual uint32_t gpuName();
@@ -65,6 +71,9 @@ class Texture : public Ref, public GpuObject {
   void* atlasPage_ = nullptr;    // the page that holds a small picture
   bool blank_ = false;           // createBlank: has a size but nothing to draw
   bool wasOnGpu_ = false;        // had a GPU texture when the context went
+  Rect visible_{0, 0, 1, 1};
+  // Measures visible_ from premultiplied pixels, rows top first.
+  void measure(const uint8_t* rgba, int w, int h);
 };
 
 class TextureCache {

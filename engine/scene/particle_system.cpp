@@ -389,6 +389,17 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& world) {
   lin.tx = lin.ty = 0;
   Texture* t = m.texture.get();
   float u0 = t->u0(), v0 = t->v0(), u1 = t->u1(), v1 = t->v1();
+  // Under a blend that keeps the destination where the source is transparent, only the
+  // visible part of the picture is drawn: the same pixels for less fill.
+  float fx0 = 0, fx1 = 1, fy0 = 0, fy1 = 1;
+  const BlendFunc& b = m.blend;
+  if (b.dst == gl::ONE || b.dst == gl::ONE_MINUS_SRC_ALPHA || b.dst == gl::ONE_MINUS_SRC_COLOR) {
+    const Rect& vis = t->visibleFraction();
+    if (vis.size.width <= 0 || vis.size.height <= 0) return;
+    fx0 = vis.minX(), fx1 = vis.maxX(), fy0 = vis.minY(), fy1 = vis.maxY();
+  }
+  float qu0 = u0 + (u1 - u0) * fx0, qu1 = u0 + (u1 - u0) * fx1;
+  float qv0 = v0 + (v1 - v0) * fy0, qv1 = v0 + (v1 - v0) * fy1;
   float tint = getOpacity() / 255.0f;
   Color3B c = getColor();
   m.verts.clear();
@@ -403,8 +414,9 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& world) {
     float h = p.size * 0.5f;
     float rad = -p.rotation * kDegToRad;  // clockwise on screen
     float cs = std::cos(rad), sn = std::sin(rad);
-    Vec2 corners[4] = {{-h, -h}, {h, -h}, {-h, h}, {h, h}};
-    float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+    float x0 = -h + 2 * h * fx0, x1 = -h + 2 * h * fx1, y0 = -h + 2 * h * fy0, y1 = -h + 2 * h * fy1;
+    Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+    float us[4] = {qu0, qu1, qu0, qu1}, vs[4] = {qv0, qv0, qv1, qv1};
     auto base = uint16_t(m.verts.size());
     for (int i = 0; i < 4; ++i) {
       Vec2 k(corners[i].x * cs - corners[i].y * sn, corners[i].x * sn + corners[i].y * cs);

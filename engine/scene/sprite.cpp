@@ -21,6 +21,12 @@ Tint premultipliedTint(Color3B c, uint8_t opacity) {
   auto mul = [opacity](uint8_t ch) { return static_cast<uint8_t>((ch * opacity + 127) / 255); };
   return {mul(c.r), mul(c.g), mul(c.b), opacity};
 }
+
+// True when a transparent source leaves the destination as it is under this blend, so the
+// fully transparent parts of a picture need not be drawn.
+bool keepsUnderTransparent(BlendFunc b) {
+  return b.dst == gl::ONE || b.dst == gl::ONE_MINUS_SRC_ALPHA || b.dst == gl::ONE_MINUS_SRC_COLOR;
+}
 }  // namespace
 
 Sprite::Sprite() { anchor_ = Vec2(0.5f, 0.5f); }
@@ -104,11 +110,24 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
                     blend_);
     return;
   }
+  // Only the visible part of the picture is drawn: the same pixels for less fill.
+  float fx0 = 0, fx1 = 1, fy0 = 0, fy1 = 1;
+  if (keepsUnderTransparent(blend_)) {
+    const Rect& vis = texture_->visibleFraction();
+    if (vis.size.width <= 0 || vis.size.height <= 0) return;
+    fx0 = flipX_ ? 1 - vis.maxX() : vis.minX();
+    fx1 = flipX_ ? 1 - vis.minX() : vis.maxX();
+    fy0 = flipY_ ? 1 - vis.maxY() : vis.minY();
+    fy1 = flipY_ ? 1 - vis.minY() : vis.maxY();
+  }
+  float qu0 = u0 + (u1 - u0) * fx0, qu1 = u0 + (u1 - u0) * fx1;
+  float qv0 = v0 + (v1 - v0) * fy0, qv1 = v0 + (v1 - v0) * fy1;
+  float x0 = w * fx0, x1 = w * fx1, y0 = h * fy0, y1 = h * fy1;
   Vertex q[4] = {
-      makeVertex(world, {0, 0}, u0, v0, t.r, t.g, t.b, t.a),
-      makeVertex(world, {w, 0}, u1, v0, t.r, t.g, t.b, t.a),
-      makeVertex(world, {0, h}, u0, v1, t.r, t.g, t.b, t.a),
-      makeVertex(world, {w, h}, u1, v1, t.r, t.g, t.b, t.a),
+      makeVertex(world, {x0, y0}, qu0, qv0, t.r, t.g, t.b, t.a),
+      makeVertex(world, {x1, y0}, qu1, qv0, t.r, t.g, t.b, t.a),
+      makeVertex(world, {x0, y1}, qu0, qv1, t.r, t.g, t.b, t.a),
+      makeVertex(world, {x1, y1}, qu1, qv1, t.r, t.g, t.b, t.a),
   };
   r.drawQuad(texture_, q, blend_);
 }

@@ -143,11 +143,12 @@ bool GLRenderer::initGL() {
 }
 
 GLRenderer::~GLRenderer() {
-  if (Renderer::current() != this) {
-    // Without being current its grid targets cannot delete their names.
-    for (RenderTarget* g : grids_) g->gpuRelease(false);
+  for (GridPass& g : grids_) {
+    if (!g.tex) continue;
+    // Without being current the renderer cannot delete their names.
+    if (Renderer::current() != this) g.tex->gpuRelease(false);
+    g.tex->release();
   }
-  for (RenderTarget* g : grids_) g->release();
   gpuRelease(!lost_);
   if (Renderer::current() == this) Renderer::setCurrent(nullptr);
 }
@@ -266,7 +267,7 @@ std::vector<uint8_t> GLRenderer::readTarget(const GpuTarget& t) {
 void GLRenderer::clearTarget(Color4F c) {
   if (lost_) return;
   flush();
-  target();
+  if (int g = target().grid; g >= 0) grids_[size_t(g)].whole = true;
   glClearColor(c.r, c.g, c.b, c.a);
   glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -404,6 +405,21 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
   if (!name) return;  // an empty picture
   Target& t = target();
   if (name == t.colorTex) return;  // a texture never samples itself while drawn into
+  if (t.grid >= 0) {
+    // A grid pass is later shown only around what was drawn into it.
+    GridPass& g = grids_[size_t(t.grid)];
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < vertexCount; ++i) {
+      x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+      y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+    }
+    if (g.any) {
+      x0 = std::min(x0, g.drawn.minX()), x1 = std::max(x1, g.drawn.maxX());
+      y0 = std::min(y0, g.drawn.minY()), y1 = std::max(y1, g.drawn.maxY());
+    }
+    g.drawn = Rect(x0, y0, x1 - x0, y1 - y0);
+    g.any = true;
+  }
   if (!validBlend(blend)) blend = BlendFunc::premultiplied();
   if (name != batchTex_ || !(blend == batchBlend_) ||
       verts_.size() + size_t(vertexCount) > kMaxBatchVertices)
@@ -502,41 +518,64 @@ void GLRenderer::popScissor() {
 
 // --- grid passes -----------------------------------------------------------------------
 
-RenderTarget* GLRenderer::gridBuffer(int depth, int w, int h) {
-  if (int(grids_.size()) <= depth) grids_.resize(size_t(depth) + 1, nullptr);
-  RenderTarget*& g = grids_[size_t(depth)];
-  if (g && g->width() == w && g->height() == h) return g;
-  if (g) g->release();
-  g = RenderTarget::create(w, h, false);
-  g->retain();
+GLRenderer::GridPass& GLRenderer::gridBuffer(int depth, int w, int h) {
+  if (int(grids_.size()) <= depth) grids_.resize(size_t(depth) + 1);
+  GridPass& g = grids_[size_t(depth)];
+  if (g.tex && g.tex->width() == w && g.tex->height() == h) return g;
+  if (g.tex) g.tex->release();
+  g = GridPass();
+  g.tex = RenderTarget::create(w, h, false);
+  g.tex->retain();
   return g;
 }
 
+// A grid pass costs the fill of what it covers twice (the clear and the rippled copy),
+// so both stay near what the subtree drew: the clear wipes only what the last pass left,
+// and the copy is scissored to what this pass drew, widened by the furthest a vertex can
+// move. The picture is the same as over the whole target: outside that rectangle the copy
+// would only sample transparent pixels.
 void GLRenderer::beginGrid(const WavesGrid*, const AffineTransform&) {
   if (lost_) return;
   flush();
   Target outer = target();
-  RenderTarget* g = gridBuffer(gridDepth_, outer.vpW, outer.vpH);
+  int depth = gridDepth_;
+  GridPass& g = gridBuffer(depth, outer.vpW, outer.vpH);
   ++gridDepth_;
   ++gridPasses_;
   // The pass shows what its target shows, so the subtree lands where it would have.
-  if (!g->begin(outer.area)) return;
-  clearTarget(Color4F{0, 0, 0, 0});
+  if (!g.tex->begin(outer.area)) return;
+  targets_.back().grid = depth;
+  if (g.dirtyWhole) {
+    clearTarget(Color4F{0, 0, 0, 0});
+  } else if (g.dirty.size.width > 0 && g.dirty.size.height > 0) {
+    pushScissor(g.dirty);
+    clearTarget(Color4F{0, 0, 0, 0});
+    popScissor();
+  }
+  g.any = g.whole = false;
 }
 
 void GLRenderer::endGrid(const WavesGrid* w, const AffineTransform& world) {
   if (lost_ || gridDepth_ <= 0) return;
   flush();
   --gridDepth_;
-  RenderTarget* gridTex = grids_[size_t(gridDepth_)];
+  GridPass& pass = grids_[size_t(gridDepth_)];
+  RenderTarget* gridTex = pass.tex;
   if (!gridTex->isOpen()) return;
   gridTex->end();
   const Target& t = target();
+  const Rect& a = t.area;
+  // What the buffer now holds, with a pixel around it for the edges of the rasterizer.
+  float px = a.size.width / float(t.vpW), py = a.size.height / float(t.vpH);
+  pass.dirtyWhole = pass.whole;
+  pass.dirty = pass.any ? Rect(pass.drawn.origin.x - 2 * px, pass.drawn.origin.y - 2 * py,
+                               pass.drawn.size.width + 4 * px, pass.drawn.size.height + 4 * py)
+                        : Rect();
+  if (!pass.any && !pass.whole) return;  // nothing to show
   AffineTransform inv = world.inverse();
   if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return;  // squashed flat
   // The grid spans the whole target, so children reaching outside the node's own content
   // (a layer's picture hanging below its bottom edge) ripple with it instead of vanishing.
-  const Rect& a = t.area;
   Vec2 o = inv.apply(a.origin);
   Vec2 ex = inv.applyVector(Vec2(a.size.width, 0));
   Vec2 ey = inv.applyVector(Vec2(0, a.size.height));
@@ -561,8 +600,17 @@ void GLRenderer::endGrid(const WavesGrid* w, const AffineTransform& world) {
       idx.insert(idx.end(), {a0, b, c, c, b, d});
     }
   }
+  bool bounded = !pass.whole;
+  if (bounded) {
+    float reach = w ? std::fabs(w->amplitude) * (std::fabs(world.a) + std::fabs(world.b) +
+                                                  std::fabs(world.c) + std::fabs(world.d))
+                    : 0;
+    pushScissor(Rect(pass.dirty.origin.x - reach, pass.dirty.origin.y - reach,
+                     pass.dirty.size.width + 2 * reach, pass.dirty.size.height + 2 * reach));
+  }
   drawTriangles(gridTex, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
                 BlendFunc::premultiplied());
+  if (bounded) popScissor();
 }
 
 }  // namespace reef

@@ -68,19 +68,29 @@ class GLRenderer : public Renderer, public GpuObject {
     int vpW = 0, vpH = 0;
     Rect area;  // the design rectangle the viewport shows
     std::vector<IRect> scissors;
+    int grid = -1;  // the grid pass it is, if it is one
+  };
+  // An off-screen buffer of a grid pass, one per nesting depth, and where the passes drew.
+  struct GridPass {
+    RenderTarget* tex = nullptr;  // retained
+    Rect drawn;                   // this pass, in the target's design units
+    bool any = false;
+    bool whole = false;           // cleared or drawn everywhere
+    Rect dirty;                   // what the last pass left in the buffer
+    bool dirtyWhole = false;
   };
   Target& target();
   void applyTarget();
   void applyScissor();
   void rebindTarget();
   IRect toPixels(const Rect& r) const;
-  RenderTarget* gridBuffer(int depth, int w, int h);
+  GridPass& gridBuffer(int depth, int w, int h);
   static bool validBlend(BlendFunc b);
 
   uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
   int locProj_ = -1, locTex_ = -1;
   std::vector<Target> targets_;
-  std::vector<RenderTarget*> grids_;  // retained
+  std::vector<GridPass> grids_;
   int gridDepth_ = 0;
   std::vector<Vertex> verts_;
   std::vector<uint16_t> indices_;
