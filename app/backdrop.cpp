@@ -73,11 +73,14 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
   std::vector<Row> rows{{frame.origin.y, frame.maxY(), v0, v1}};
   for (int k = 0; frame.maxY() + float(k) * topBand * fh < surface.maxY(); ++k) {
     float y = frame.maxY() + float(k) * topBand * fh, vEdge = v1, vIn = v1 - topBand * (v1 - v0);
-    rows.push_back(k % 2 ? Row{y, y + topBand * fh, vIn, vEdge} : Row{y, y + topBand * fh, vEdge, vIn});
+    rows.push_back(k % 2 ? Row{y, y + topBand * fh, vIn, vEdge}
+                         : Row{y, y + topBand * fh, vEdge, vIn});
   }
   for (int k = 0; frame.origin.y - float(k) * bottomBand * fh > surface.origin.y; ++k) {
-    float y = frame.origin.y - float(k) * bottomBand * fh, vEdge = v0, vIn = v0 + bottomBand * (v1 - v0);
-    rows.push_back(k % 2 ? Row{y - bottomBand * fh, y, vEdge, vIn} : Row{y - bottomBand * fh, y, vIn, vEdge});
+    float y = frame.origin.y - float(k) * bottomBand * fh, vEdge = v0,
+          vIn = v0 + bottomBand * (v1 - v0);
+    rows.push_back(k % 2 ? Row{y - bottomBand * fh, y, vEdge, vIn}
+                         : Row{y - bottomBand * fh, y, vIn, vEdge});
   }
   const int i0 = int(std::floor((surface.origin.x - frame.origin.x) / fw));
   const int i1 = int(std::ceil((surface.maxX() - frame.origin.x) / fw));
@@ -86,7 +89,8 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
     for (int i = i0; i < i1; ++i) {
       // The frame's own tile lies under the screen's rippling picture: where the ripple
       // moves the picture's edges in, the still picture shows instead of black.
-      float ua = i % 2 ? u1 : u0, ub = i % 2 ? u0 : u1;  // mirrored, so each edge meets its own picture
+      float ua = i % 2 ? u1 : u0,
+            ub = i % 2 ? u0 : u1;  // mirrored, so each edge meets its own picture
       float x0 = frame.origin.x + float(i) * fw;
       Vertex q[4] = {{x0, row.y0, ua, row.vFrom, 255, 255, 255, 255},
                      {x0 + fw, row.y0, ub, row.vFrom, 255, 255, 255, 255},

@@ -34,9 +34,7 @@ void setScaleS(reef::Node* n, float s, float sx, float sy) {
   n->setScaleY(sy * s);
 }
 
-void setUniformScale(reef::Node* n, float s, float sx, float sy) {
-  n->setScale((sx + sy) / 2 * s);
-}
+void setUniformScale(reef::Node* n, float s, float sx, float sy) { n->setScale((sx + sy) / 2 * s); }
 
 void runWaves(reef::Node* n, float seconds) {
   n->runAction(reef::RepeatForever::create(

@@ -28,8 +28,9 @@ void rendererInit(int width, int height) {
     reef::log("renderer: the new drawing context cannot draw; pictures stay hidden");
   reef::NotificationCenter::instance().post("event_come_to_foreground");
   director.setGLDefaultValues();
-  reef::log("renderer: drawing context recreated, textures reloaded, "
-            "event_come_to_foreground posted");
+  reef::log(
+      "renderer: drawing context recreated, textures reloaded, "
+      "event_come_to_foreground posted");
 }
 
 bool launched() { return g_app != nullptr; }

@@ -17,77 +17,264 @@ const std::vector<std::string>& screenPictures(ScreenId id) {
       "Potrait.png",
   };
   static const std::vector<std::string> kTitle = {
-      "main_baclground.png", "bubble_particle.png", "title.png", "character_2.png",
-      "character_1.png", "More.png", "play.png",
+      "main_baclground.png",
+      "bubble_particle.png",
+      "title.png",
+      "character_2.png",
+      "character_1.png",
+      "More.png",
+      "play.png",
   };
   static const std::vector<std::string> kActivitySelection = {
-      "Level_background.png", "bubble_particle.png", "home.png", "grass_1.png", "grass_2.png",
-      "grass_3.png", "grass_4.png", "grass_5.png", "grass_6.png", "grass_7.png", "grass_8.png",
-      "fish_1.png", "fish_2.png", "fish_3.png", "fish_4.png", "fish_5.png", "thumb_1.png",
-      "thumb_2.png", "thumb_3.png", "name_1.png", "name_2.png", "name_3.png",
+      "Level_background.png", "bubble_particle.png", "home.png",    "grass_1.png", "grass_2.png",
+      "grass_3.png",          "grass_4.png",         "grass_5.png", "grass_6.png", "grass_7.png",
+      "grass_8.png",          "fish_1.png",          "fish_2.png",  "fish_3.png",  "fish_4.png",
+      "fish_5.png",           "thumb_1.png",         "thumb_2.png", "thumb_3.png", "name_1.png",
+      "name_2.png",           "name_3.png",
   };
   static const std::vector<std::string> kSpa = {
-      "spa_background.png", "bubble_particle.png", "fish_1.png", "fish_2.png", "fish_3.png",
-      "fish_4.png", "fish_5.png", "setting.png", "level.png", "volume.png", "music_on.png",
-      "share.png", "spa_character.png", "cut_1.png", "cut_2.png", "cut_3.png", "cut_4.png",
-      "cut_5.png", "cut_6.png", "cut_7.png", "cut_8.png", "cut_9.png", "cut_10.png",
-      "tool_panel.png", "next.png", "prev.png", "soap_tray.png", "soap.png", "shower_1.png",
-      "towel.png", "mask_p_1.png", "spa_brush_1.png", "mask_p_2.png", "spa_brush_2.png",
-      "puker_1.png", "pimple_remover.png", "cuke_tray.png", "cucumber_2.png", "steamer.png",
-      "puff_particle.png", "dirty_1.png", "dirty_2.png", "dirty_3.png", "spasection_pimple.png",
-      "soap_mask.png", "mask_1.png", "mask_2.png", "drop.png", "spa_head_towel_.png",
-      "Brush_100.png", "water_particle.png",
+      "spa_background.png",
+      "bubble_particle.png",
+      "fish_1.png",
+      "fish_2.png",
+      "fish_3.png",
+      "fish_4.png",
+      "fish_5.png",
+      "setting.png",
+      "level.png",
+      "volume.png",
+      "music_on.png",
+      "share.png",
+      "spa_character.png",
+      "cut_1.png",
+      "cut_2.png",
+      "cut_3.png",
+      "cut_4.png",
+      "cut_5.png",
+      "cut_6.png",
+      "cut_7.png",
+      "cut_8.png",
+      "cut_9.png",
+      "cut_10.png",
+      "tool_panel.png",
+      "next.png",
+      "prev.png",
+      "soap_tray.png",
+      "soap.png",
+      "shower_1.png",
+      "towel.png",
+      "mask_p_1.png",
+      "spa_brush_1.png",
+      "mask_p_2.png",
+      "spa_brush_2.png",
+      "puker_1.png",
+      "pimple_remover.png",
+      "cuke_tray.png",
+      "cucumber_2.png",
+      "steamer.png",
+      "puff_particle.png",
+      "dirty_1.png",
+      "dirty_2.png",
+      "dirty_3.png",
+      "spasection_pimple.png",
+      "soap_mask.png",
+      "mask_1.png",
+      "mask_2.png",
+      "drop.png",
+      "spa_head_towel_.png",
+      "Brush_100.png",
+      "water_particle.png",
   };
   static const std::vector<std::string> kMakeUp = {
-      "m_background.png", "bubble_particle.png", "fish_1.png", "fish_2.png", "fish_3.png",
-      "fish_4.png", "fish_5.png", "setting.png", "level.png", "volume.png", "music_on.png",
-      "share.png", "Makup_character.png", "Brush_100.png", "M_eyeShadow_15.png", "m_eye_1.png",
-      "m_lips_8.png", "icon_eyeshadow_Brush.png", "blusher_brush.png", "M_eyeLess_1.png",
-      "makeup_blusher_8.png", "m_hair_1.png", "left_panel.png", "tool_panel.png", "m_btn_1.png",
-      "m_btn_2.png", "m_btn_3.png", "m_btn_4.png", "m_btn_5.png", "m_btn_6.png",
-      "icon_m_eye_1.png", "icon_m_eye_2.png", "icon_m_eye_3.png", "icon_m_eye_4.png",
-      "icon_m_eye_5.png", "icon_m_eye_6.png", "icon_m_eye_7.png", "icon_m_eye_8.png",
-      "icon_m_eye_9.png", "icon_m_eye_10.png", "icon_m_hair_1.png", "icon_m_hair_2.png",
-      "icon_m_hair_3.png", "icon_m_hair_4.png", "icon_m_hair_5.png", "icon_m_hair_6.png",
-      "icon_m_hair_7.png", "icon_m_hair_8.png", "icon_m_hair_9.png", "icon_m_hair_10.png",
-      "icon_m_lips_1.png", "icon_m_lips_2.png", "icon_m_lips_3.png", "icon_m_lips_4.png",
-      "icon_m_lips_5.png", "icon_m_lips_6.png", "icon_m_lips_7.png", "icon_m_eyeless_1.png",
-      "icon_m_eyeless_2.png", "icon_m_eyeless_3.png", "icon_m_eyeless_4.png",
-      "icon_m_eyeless_5.png", "icon_m_eyeless_6.png", "icon_m_eyeless_7.png",
-      "icon_m_eyeshadow_1.png", "icon_m_eyeshadow_2.png", "icon_m_eyeshadow_3.png",
-      "icon_m_eyeshadow_4.png", "icon_m_eyeshadow_5.png", "icon_m_eyeshadow_6.png",
-      "icon_m_eyeshadow_7.png", "icon_m_eyeshadow_8.png", "icon_m_eyeshadow_9.png",
-      "icon_m_eyeshadow_10.png", "icon_m_eyeshadow_11.png", "icon_m_eyeshadow_12.png",
-      "icon_m_eyeshadow_13.png", "icon_m_eyeshadow_14.png", "icon_makeup_bluser_1.png",
-      "icon_makeup_bluser_2.png", "icon_makeup_bluser_3.png", "icon_makeup_bluser_4.png",
-      "icon_makeup_bluser_5.png", "icon_makeup_bluser_6.png", "icon_makeup_bluser_7.png",
+      "m_background.png",
+      "bubble_particle.png",
+      "fish_1.png",
+      "fish_2.png",
+      "fish_3.png",
+      "fish_4.png",
+      "fish_5.png",
+      "setting.png",
+      "level.png",
+      "volume.png",
+      "music_on.png",
+      "share.png",
+      "Makup_character.png",
+      "Brush_100.png",
+      "M_eyeShadow_15.png",
+      "m_eye_1.png",
+      "m_lips_8.png",
+      "icon_eyeshadow_Brush.png",
+      "blusher_brush.png",
+      "M_eyeLess_1.png",
+      "makeup_blusher_8.png",
+      "m_hair_1.png",
+      "left_panel.png",
+      "tool_panel.png",
+      "m_btn_1.png",
+      "m_btn_2.png",
+      "m_btn_3.png",
+      "m_btn_4.png",
+      "m_btn_5.png",
+      "m_btn_6.png",
+      "icon_m_eye_1.png",
+      "icon_m_eye_2.png",
+      "icon_m_eye_3.png",
+      "icon_m_eye_4.png",
+      "icon_m_eye_5.png",
+      "icon_m_eye_6.png",
+      "icon_m_eye_7.png",
+      "icon_m_eye_8.png",
+      "icon_m_eye_9.png",
+      "icon_m_eye_10.png",
+      "icon_m_hair_1.png",
+      "icon_m_hair_2.png",
+      "icon_m_hair_3.png",
+      "icon_m_hair_4.png",
+      "icon_m_hair_5.png",
+      "icon_m_hair_6.png",
+      "icon_m_hair_7.png",
+      "icon_m_hair_8.png",
+      "icon_m_hair_9.png",
+      "icon_m_hair_10.png",
+      "icon_m_lips_1.png",
+      "icon_m_lips_2.png",
+      "icon_m_lips_3.png",
+      "icon_m_lips_4.png",
+      "icon_m_lips_5.png",
+      "icon_m_lips_6.png",
+      "icon_m_lips_7.png",
+      "icon_m_eyeless_1.png",
+      "icon_m_eyeless_2.png",
+      "icon_m_eyeless_3.png",
+      "icon_m_eyeless_4.png",
+      "icon_m_eyeless_5.png",
+      "icon_m_eyeless_6.png",
+      "icon_m_eyeless_7.png",
+      "icon_m_eyeshadow_1.png",
+      "icon_m_eyeshadow_2.png",
+      "icon_m_eyeshadow_3.png",
+      "icon_m_eyeshadow_4.png",
+      "icon_m_eyeshadow_5.png",
+      "icon_m_eyeshadow_6.png",
+      "icon_m_eyeshadow_7.png",
+      "icon_m_eyeshadow_8.png",
+      "icon_m_eyeshadow_9.png",
+      "icon_m_eyeshadow_10.png",
+      "icon_m_eyeshadow_11.png",
+      "icon_m_eyeshadow_12.png",
+      "icon_m_eyeshadow_13.png",
+      "icon_m_eyeshadow_14.png",
+      "icon_makeup_bluser_1.png",
+      "icon_makeup_bluser_2.png",
+      "icon_makeup_bluser_3.png",
+      "icon_makeup_bluser_4.png",
+      "icon_makeup_bluser_5.png",
+      "icon_makeup_bluser_6.png",
+      "icon_makeup_bluser_7.png",
   };
   static const std::vector<std::string> kDressUp = {
-      "dressup_background.png", "bubble_particle.png", "fish_1.png", "fish_2.png", "fish_3.png",
-      "fish_4.png", "fish_5.png", "setting.png", "level.png", "volume.png", "music_on.png",
-      "share.png", "dressup_character.png", "crown_9.png", "hand.png", "dress_2.png",
-      "necklace_13.png", "d_eyeShadow_15.png", "Dressup_eye_1.png", "Dressup_eyeless_1.png",
-      "Dressup_lips_8.png", "Dressup_blusher_8.png", "d_hair_1.png", "earring_15.png",
-      "Tail_1.png", "left_panel.png", "right_panel.png", "dress_Button_1.png",
-      "dress_Button_2.png", "dress_Button_3.png", "dress_Button_4.png", "dress_Button_5.png",
-      "dress_Button_6.png", "icon_crown_1.png", "icon_crown_2.png", "icon_crown_3.png",
-      "icon_crown_4.png", "icon_crown_5.png", "icon_crown_6.png", "icon_crown_7.png",
-      "icon_crown_8.png", "icon_crown_9.png", "icon_dress_1.png", "icon_dress_2.png",
-      "icon_dress_3.png", "icon_dress_4.png", "icon_dress_5.png", "icon_dress_6.png",
-      "icon_dress_7.png", "icon_dress_8.png", "icon_dress_9.png", "icon_dress_10.png",
-      "icon_tail_1.png", "icon_tail_2.png", "icon_tail_3.png", "icon_tail_4.png",
-      "icon_tail_5.png", "icon_tail_6.png", "icon_tail_7.png", "icon_tail_8.png",
-      "icon_tail_9.png", "icon_tail_10.png", "icon_tail_11.png", "icon_tail_12.png",
-      "icon_earring_1.png", "icon_earring_2.png", "icon_earring_3.png", "icon_earring_4.png",
-      "icon_earring_5.png", "icon_earring_6.png", "icon_earring_7.png", "icon_earring_8.png",
-      "icon_earring_9.png", "icon_earring_10.png", "icon_earring_11.png", "icon_earring_12.png",
-      "icon_earring_13.png", "icon_earring_14.png", "icon_earring_15.png", "icon_d_hair_1.png",
-      "icon_d_hair_2.png", "icon_d_hair_3.png", "icon_d_hair_4.png", "icon_d_hair_5.png",
-      "icon_d_hair_6.png", "icon_d_hair_7.png", "icon_d_hair_8.png", "icon_d_hair_9.png",
-      "icon_d_hair_10.png", "icon_necklace_1.png", "icon_necklace_2.png", "icon_necklace_3.png",
-      "icon_necklace_4.png", "icon_necklace_5.png", "icon_necklace_6.png", "icon_necklace_7.png",
-      "icon_necklace_8.png", "icon_necklace_9.png", "icon_necklace_10.png",
-      "icon_necklace_11.png", "icon_necklace_12.png", "icon_necklace_13.png",
+      "dressup_background.png",
+      "bubble_particle.png",
+      "fish_1.png",
+      "fish_2.png",
+      "fish_3.png",
+      "fish_4.png",
+      "fish_5.png",
+      "setting.png",
+      "level.png",
+      "volume.png",
+      "music_on.png",
+      "share.png",
+      "dressup_character.png",
+      "crown_9.png",
+      "hand.png",
+      "dress_2.png",
+      "necklace_13.png",
+      "d_eyeShadow_15.png",
+      "Dressup_eye_1.png",
+      "Dressup_eyeless_1.png",
+      "Dressup_lips_8.png",
+      "Dressup_blusher_8.png",
+      "d_hair_1.png",
+      "earring_15.png",
+      "Tail_1.png",
+      "left_panel.png",
+      "right_panel.png",
+      "dress_Button_1.png",
+      "dress_Button_2.png",
+      "dress_Button_3.png",
+      "dress_Button_4.png",
+      "dress_Button_5.png",
+      "dress_Button_6.png",
+      "icon_crown_1.png",
+      "icon_crown_2.png",
+      "icon_crown_3.png",
+      "icon_crown_4.png",
+      "icon_crown_5.png",
+      "icon_crown_6.png",
+      "icon_crown_7.png",
+      "icon_crown_8.png",
+      "icon_crown_9.png",
+      "icon_dress_1.png",
+      "icon_dress_2.png",
+      "icon_dress_3.png",
+      "icon_dress_4.png",
+      "icon_dress_5.png",
+      "icon_dress_6.png",
+      "icon_dress_7.png",
+      "icon_dress_8.png",
+      "icon_dress_9.png",
+      "icon_dress_10.png",
+      "icon_tail_1.png",
+      "icon_tail_2.png",
+      "icon_tail_3.png",
+      "icon_tail_4.png",
+      "icon_tail_5.png",
+      "icon_tail_6.png",
+      "icon_tail_7.png",
+      "icon_tail_8.png",
+      "icon_tail_9.png",
+      "icon_tail_10.png",
+      "icon_tail_11.png",
+      "icon_tail_12.png",
+      "icon_earring_1.png",
+      "icon_earring_2.png",
+      "icon_earring_3.png",
+      "icon_earring_4.png",
+      "icon_earring_5.png",
+      "icon_earring_6.png",
+      "icon_earring_7.png",
+      "icon_earring_8.png",
+      "icon_earring_9.png",
+      "icon_earring_10.png",
+      "icon_earring_11.png",
+      "icon_earring_12.png",
+      "icon_earring_13.png",
+      "icon_earring_14.png",
+      "icon_earring_15.png",
+      "icon_d_hair_1.png",
+      "icon_d_hair_2.png",
+      "icon_d_hair_3.png",
+      "icon_d_hair_4.png",
+      "icon_d_hair_5.png",
+      "icon_d_hair_6.png",
+      "icon_d_hair_7.png",
+      "icon_d_hair_8.png",
+      "icon_d_hair_9.png",
+      "icon_d_hair_10.png",
+      "icon_necklace_1.png",
+      "icon_necklace_2.png",
+      "icon_necklace_3.png",
+      "icon_necklace_4.png",
+      "icon_necklace_5.png",
+      "icon_necklace_6.png",
+      "icon_necklace_7.png",
+      "icon_necklace_8.png",
+      "icon_necklace_9.png",
+      "icon_necklace_10.png",
+      "icon_necklace_11.png",
+      "icon_necklace_12.png",
+      "icon_necklace_13.png",
   };
   switch (id) {
     case ScreenId::Splash: return kSplash;
@@ -115,25 +302,29 @@ constexpr double kUploadBudgetMs = 4.0;
 // the GPU, a few a frame, so the frame that builds the next screen and the one that first
 // draws it find them there.
 void uploadWaiting(reef::Node* host) {
-  host->schedule("upload pictures", [host](float) {
-    using Clock = std::chrono::steady_clock;
-    auto start = Clock::now();
-    std::vector<std::string> ready = reef::PicturePrefetch::instance().ready();
-    auto& cache = reef::TextureCache::instance();
-    for (auto it = g_waiting.begin(); it != g_waiting.end();) {
-      if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() > kUploadBudgetMs)
-        return;
-      if (cache.find(*it)) {
-        it = g_waiting.erase(it);
-      } else if (std::find(ready.begin(), ready.end(), *it) != ready.end()) {
-        cache.addImage(*it)->gpuName();
-        it = g_waiting.erase(it);
-      } else {
-        ++it;  // still decoding, or left to the cache (broken, or past the worker's budget)
-      }
-    }
-    if (g_waiting.empty()) host->unschedule("upload pictures");
-  }, 0);
+  host->schedule(
+      "upload pictures",
+      [host](float) {
+        using Clock = std::chrono::steady_clock;
+        auto start = Clock::now();
+        std::vector<std::string> ready = reef::PicturePrefetch::instance().ready();
+        auto& cache = reef::TextureCache::instance();
+        for (auto it = g_waiting.begin(); it != g_waiting.end();) {
+          if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >
+              kUploadBudgetMs)
+            return;
+          if (cache.find(*it)) {
+            it = g_waiting.erase(it);
+          } else if (std::find(ready.begin(), ready.end(), *it) != ready.end()) {
+            cache.addImage(*it)->gpuName();
+            it = g_waiting.erase(it);
+          } else {
+            ++it;  // still decoding, or left to the cache (broken, or past the worker's budget)
+          }
+        }
+        if (g_waiting.empty()) host->unschedule("upload pictures");
+      },
+      0);
 }
 
 void addNames(std::unordered_set<std::string>& set, ScreenId id) {
@@ -148,19 +339,22 @@ void scheduleRelease(ScreenId id, reef::Scene* scene) {
   // its next screen; a build without threads (the browser's, whose page holds every picture
   // decoded anyway) keeps them all.
   if (!reef::PicturePrefetch::decodesAhead()) return;
-  scene->scheduleOnce("release pictures", [id, scene] {
-    if (reef::Director::instance().isInTransition()) {
-      scheduleRelease(id, scene);
-      return;
-    }
-    std::unordered_set<std::string> keep;
-    addNames(keep, ScreenId::Title);
-    addNames(keep, ScreenId::ActivitySelection);
-    reef::TextureCache::instance().releaseUnused(keep);
-    if (!keptWarm(id)) addNames(keep, id);
-    reef::PicturePrefetch::instance().retainOnly(keep);
-    std::erase_if(g_waiting, [&](const std::string& n) { return !keep.count(n); });
-  }, 0);
+  scene->scheduleOnce(
+      "release pictures",
+      [id, scene] {
+        if (reef::Director::instance().isInTransition()) {
+          scheduleRelease(id, scene);
+          return;
+        }
+        std::unordered_set<std::string> keep;
+        addNames(keep, ScreenId::Title);
+        addNames(keep, ScreenId::ActivitySelection);
+        reef::TextureCache::instance().releaseUnused(keep);
+        if (!keptWarm(id)) addNames(keep, id);
+        reef::PicturePrefetch::instance().retainOnly(keep);
+        std::erase_if(g_waiting, [&](const std::string& n) { return !keep.count(n); });
+      },
+      0);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ static void BM_UpdateStep(benchmark::State& state) {
     Node* node = Node::create();
     node->setPosition(float(i % 768), float(i % 1024));
     scene->addChild(node);
-    node->runAction(RepeatForever::create(Sequence::create(
-        {MoveBy::create(0.5f, {10, 5}), ScaleTo::create(0.3f, 1.2f),
-         MoveBy::create(0.5f, {-10, -5}), ScaleTo::create(0.3f, 1.0f)})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({MoveBy::create(0.5f, {10, 5}), ScaleTo::create(0.3f, 1.2f),
+                          MoveBy::create(0.5f, {-10, -5}), ScaleTo::create(0.3f, 1.0f)})));
   }
   AutoreleasePool::instance().drain();
   for (auto _ : state) Scheduler::instance().update(1.0f / 60);

@@ -75,8 +75,14 @@ class Journey {
   std::vector<Window> windows;
   double t = 0;
 
-  Journey& at(double s) { t = s; return *this; }
-  Journey& wait(double s) { t += s; return *this; }
+  Journey& at(double s) {
+    t = s;
+    return *this;
+  }
+  Journey& wait(double s) {
+    t += s;
+    return *this;
+  }
   Journey& cmd(const std::string& c) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4f ", t);
@@ -117,8 +123,8 @@ class Journey {
 };
 
 // Rows over a rectangle of frame pixels, `cols` points a row.
-std::vector<std::pair<double, double>> rows(double x0, double y0, double x1, double y1,
-                                            int nrows, int cols) {
+std::vector<std::pair<double, double>> rows(double x0, double y0, double x1, double y1, int nrows,
+                                            int cols) {
   std::vector<std::pair<double, double>> p;
   for (int r = 0; r < nrows; ++r)
     for (int c = 0; c < cols; ++c) {
@@ -134,7 +140,7 @@ Journey gameJourney(double span) {
   Journey j;
   j.at(0.1).measure("splash", std::min(span, 1.3));
   j.at(1.55).measure("title (with its bounce)", std::max(span, 3.8));  // Play in place at 3.7 s
-  j.at(5.6).tap(485.85, 752.4);                                      // Play
+  j.at(5.6).tap(485.85, 752.4);                                        // Play
   j.at(6.6).measure("activity selection", span);
   // Spa (runs 1 s after its picture is touched; tools in place 0.8 s later).
   j.at(6.6 + span + 0.2).tap(209.43, 631.8);
@@ -208,10 +214,10 @@ struct Floor {
 
 struct Visit {
   std::string scene;
-  double changeMs = 0;   // the frame that built the screen + the frame that first drew it
+  double changeMs = 0;  // the frame that built the screen + the frame that first drew it
   double buildMs = 0, firstMs = 0;
   double residentMB = 0;  // resident memory two seconds after the change
-  double longestMs = 0;  // longest frame from the change to two seconds after it
+  double longestMs = 0;   // longest frame from the change to two seconds after it
   int64_t startedAt = -1;
 };
 
@@ -229,9 +235,12 @@ int main(int argc, char** argv) {
   bool quick = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-    else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
-    else if (a == "--quick") quick = true;
+    if (a == "--assets" && i + 1 < argc)
+      assets = argv[++i];
+    else if (a == "--shots" && i + 1 < argc)
+      shots = argv[++i];
+    else if (a == "--quick")
+      quick = true;
     else {
       std::fprintf(stderr, "usage: bench_screens [--assets DIR] [--shots DIR] [--quick]\n");
       return 2;
@@ -292,10 +301,14 @@ int main(int argc, char** argv) {
     for (; next < script.events.size() && script.events[next].frame == frame; ++next) {
       const headless::Event& e = script.events[next];
       Vec2 p(e.x, e.y);
-      if (e.op == headless::Op::Down) director.handleTouchesBegin({e.id}, {p});
-      else if (e.op == headless::Op::Move) director.handleTouchesMove({e.id}, {p});
-      else if (e.op == headless::Op::Up) director.handleTouchesEnd({e.id}, {p});
-      else if (e.op == headless::Op::Back) director.handleKeyBack();
+      if (e.op == headless::Op::Down)
+        director.handleTouchesBegin({e.id}, {p});
+      else if (e.op == headless::Op::Move)
+        director.handleTouchesMove({e.id}, {p});
+      else if (e.op == headless::Op::Up)
+        director.handleTouchesEnd({e.id}, {p});
+      else if (e.op == headless::Op::Back)
+        director.handleKeyBack();
     }
     director.mainLoop(float(1 / kFps));
     glFinish();

@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
   }
   SDL_Window* win = SDL_CreateWindow("sprites", 0, 0, sb::kW, sb::kH,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+  SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1,
+                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+                        : nullptr;
   SDL_RendererInfo info{};
   if (!r || SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name) != "opengles2") {
     std::fprintf(stderr, "bench_sprites_sdl: no opengles2 renderer: %s\n", SDL_GetError());
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
       SDL_RenderClear(r);
       for (const sb::Sprite& s : model) {
         SDL_Rect src{s.tile * sb::kTile, 0, sb::kTile, sb::kTile};
-        SDL_FRect dst{s.x - sb::kTile / 2.f, s.y - sb::kTile / 2.f, float(sb::kTile), float(sb::kTile)};
+        SDL_FRect dst{s.x - sb::kTile / 2.f, s.y - sb::kTile / 2.f, float(sb::kTile),
+                      float(sb::kTile)};
         SDL_RenderCopyF(r, tex, &src, &dst);
       }
       SDL_RenderFlush(r);

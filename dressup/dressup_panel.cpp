@@ -17,32 +17,80 @@ using pictures::picture;
 namespace {
 
 struct Category {
-  const char* icon;     // item icon picture, %d = item number
+  const char* icon;  // item icon picture, %d = item number
   int items;
-  float cellDx;         // x of a cell before adding: w / 2 + cellDx, as is
-  const char* part;     // the part's picture, %d = item number
+  float cellDx;      // x of a cell before adding: w / 2 + cellDx, as is
+  const char* part;  // the part's picture, %d = item number
   Sprite* DressUp::*layer;
   int* index;
-  bool sparkle;         // sparkle sound at the tap
-  int points;           // star trails / bursts
-  Vec2 trail[2];        // trail targets, as is
-  Vec2 burst[2];        // burst points, as is
+  bool sparkle;   // sparkle sound at the tap
+  int points;     // star trails / bursts
+  Vec2 trail[2];  // trail targets, as is
+  Vec2 burst[2];  // burst points, as is
 };
 
 // Categories 1..6: crown, dress, tail, earrings, hair, necklace.
 const Category kCategories[6] = {
-    {"icon_crown_%d.png", 9, 0, "crown_%d.png", &DressUp::crownLayer, &crown1, true, 1,
-     {{376.06f, 931.28f}}, {{376.06f, 931.28f}}},
-    {"icon_dress_%d.png", 10, 0, "dress_%d.png", &DressUp::dressLayer, &dress1, true, 1,
-     {{389.02f, 626.76f}}, {{389.02f, 626.76f}}},
-    {"icon_tail_%d.png", 12, 0, "Tail_%d.png", &DressUp::tailLayer, &tail, false, 1,
-     {{460.89f, 199.48f}}, {{469.86f, 199.48f}}},
-    {"icon_earring_%d.png", 15, 80, "earring_%d.png", &DressUp::earringLayer, &earring1, true, 2,
-     {{421.01f, 831.43f}, {331.21f, 831.43f}}, {{421.01f, 831.43f}, {331.21f, 831.43f}}},
-    {"icon_d_hair_%d.png", 10, 30, "d_hair_%d.png", &DressUp::hairLayer, &hair, true, 1,
-     {{374.11f, 921.34f}}, {{374.11f, 921.34f}}},
-    {"icon_necklace_%d.png", 13, 30, "necklace_%d.png", &DressUp::necklaceLayer, &nackless1,
-     true, 1, {{379.08f, 760.54f}}, {{379.08f, 760.54f}}},
+    {"icon_crown_%d.png",
+     9,
+     0,
+     "crown_%d.png",
+     &DressUp::crownLayer,
+     &crown1,
+     true,
+     1,
+     {{376.06f, 931.28f}},
+     {{376.06f, 931.28f}}},
+    {"icon_dress_%d.png",
+     10,
+     0,
+     "dress_%d.png",
+     &DressUp::dressLayer,
+     &dress1,
+     true,
+     1,
+     {{389.02f, 626.76f}},
+     {{389.02f, 626.76f}}},
+    {"icon_tail_%d.png",
+     12,
+     0,
+     "Tail_%d.png",
+     &DressUp::tailLayer,
+     &tail,
+     false,
+     1,
+     {{460.89f, 199.48f}},
+     {{469.86f, 199.48f}}},
+    {"icon_earring_%d.png",
+     15,
+     80,
+     "earring_%d.png",
+     &DressUp::earringLayer,
+     &earring1,
+     true,
+     2,
+     {{421.01f, 831.43f}, {331.21f, 831.43f}},
+     {{421.01f, 831.43f}, {331.21f, 831.43f}}},
+    {"icon_d_hair_%d.png",
+     10,
+     30,
+     "d_hair_%d.png",
+     &DressUp::hairLayer,
+     &hair,
+     true,
+     1,
+     {{374.11f, 921.34f}},
+     {{374.11f, 921.34f}}},
+    {"icon_necklace_%d.png",
+     13,
+     30,
+     "necklace_%d.png",
+     &DressUp::necklaceLayer,
+     &nackless1,
+     true,
+     1,
+     {{379.08f, 760.54f}},
+     {{379.08f, 760.54f}}},
 };
 
 // Where the chosen category's item list is shown (design point).
@@ -80,9 +128,9 @@ void DressUp::buildItemPanel() {
     button->setTag(100 + k);
     categoryList->addCell(button);
   }
-  categoryList->runAction(Sequence::create(
-      {DelayTime::create(0.5f),
-       EaseBackOut::create(MoveTo::create(1, layout::designPoint(600, 465)))}));
+  categoryList->runAction(
+      Sequence::create({DelayTime::create(0.5f),
+                        EaseBackOut::create(MoveTo::create(1, layout::designPoint(600, 465)))}));
 
   for (int k = 1; k <= 6; ++k) {
     const Category& c = kCategories[k - 1];

@@ -64,8 +64,8 @@ bool MakeOver::init() {
   // Painting shows only on the three painted layers: the snapshot is drawn there alone,
   // so it never covers the left panel (and costs no fill elsewhere).
   clipRenderTexture(paintTexture, [this] {
-    return unionOf({lipsLayer->boundingBox(), eyeShadowLayer->boundingBox(),
-                    blusherLayer->boundingBox()});
+    return unionOf(
+        {lipsLayer->boundingBox(), eyeShadowLayer->boundingBox(), blusherLayer->boundingBox()});
   });
 
   leftPanel = Sprite::create("left_panel.png");
@@ -109,7 +109,10 @@ void MakeOver::buildFace() {
       {&eyeShadowBrush, "icon_eyeshadow_Brush.png", kEyeShadowBrushStart, 0},
       {&blusherBrush, "blusher_brush.png", kBlusherBrushStart, 0},
       {&eyeLashLayer, pictures::picture("M_eyeLess_%d.png", eyeLesh), {381.23f, 605.72f}, 2},
-      {&blusherLayer, pictures::picture("makeup_blusher_%d.png", faceshadow), {443.15f, 540.89f}, 0},
+      {&blusherLayer,
+       pictures::picture("makeup_blusher_%d.png", faceshadow),
+       {443.15f, 540.89f},
+       0},
       {&hairLayer, pictures::picture("m_hair_%d.png", hair), {489.85f, 606.88f}, 2},
   };
   for (const Part& p : parts) {

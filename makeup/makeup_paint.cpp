@@ -14,14 +14,10 @@ using namespace reef;
 
 MakeOver::PaintSet MakeOver::paintSet(int mode) const {
   switch (mode) {
-    case 1:
-      return {lipstick, lipsLayer, {blusherLayer, eyeShadowLayer}, {0, 58}};
-    case 2:
-      return {eyeShadowBrush, eyeShadowLayer, {blusherLayer, lipsLayer}, {-70, 10}};
-    case 3:
-      return {blusherBrush, blusherLayer, {eyeShadowLayer, lipsLayer}, {-20, 25}};
-    default:
-      return {nullptr, nullptr, {nullptr, nullptr}, {0, 0}};
+    case 1: return {lipstick, lipsLayer, {blusherLayer, eyeShadowLayer}, {0, 58}};
+    case 2: return {eyeShadowBrush, eyeShadowLayer, {blusherLayer, lipsLayer}, {-70, 10}};
+    case 3: return {blusherBrush, blusherLayer, {eyeShadowLayer, lipsLayer}, {-20, 25}};
+    default: return {nullptr, nullptr, {nullptr, nullptr}, {0, 0}};
   }
 }
 
@@ -93,15 +89,9 @@ void MakeOver::photo_init() {
   if (!set.target) return;
   set.target->setVisible(true);
   switch (paintMode) {
-    case 1:
-      set.target->setTexture(pictures::picture("m_lips_%d.png", lips));
-      break;
-    case 2:
-      set.target->setTexture(pictures::picture("M_eyeShadow_%d.png", eyeShadow));
-      break;
-    case 3:
-      set.target->setTexture(pictures::picture("makeup_blusher_%d.png", faceshadow));
-      break;
+    case 1: set.target->setTexture(pictures::picture("m_lips_%d.png", lips)); break;
+    case 2: set.target->setTexture(pictures::picture("M_eyeShadow_%d.png", eyeShadow)); break;
+    case 3: set.target->setTexture(pictures::picture("makeup_blusher_%d.png", faceshadow)); break;
   }
 }
 
@@ -113,15 +103,14 @@ void MakeOver::touchesEnded(const TouchSet& touches) {
   if (!set.tool) return;
   brush->setPosition(layout::designPoint(-100, -100));
   switch (paintMode) {
-    case 1:
-      lipstick->setPosition(kToolGone);
-      break;
+    case 1: lipstick->setPosition(kToolGone); break;
     case 2:
       if (toolReachedTarget == 2) {
         eyeShadowBrush->setPosition(kToolGone);
         toolReachedTarget = 0;
       } else {
-        eyeShadowBrush->setPosition(layout::designPoint(kEyeShadowBrushStart.x, kEyeShadowBrushStart.y));
+        eyeShadowBrush->setPosition(
+            layout::designPoint(kEyeShadowBrushStart.x, kEyeShadowBrushStart.y));
       }
       break;
     case 3:

@@ -18,9 +18,9 @@ namespace {
 struct Category {
   const char* icon;  // item icon picture, %d = item number
   int items;
-  float cellDx;      // x of a cell before adding: w / 2 + cellDx, as is
+  float cellDx;  // x of a cell before adding: w / 2 + cellDx, as is
   float cellScale;
-  bool perAxis;      // scale s on each axis instead of a uniform one
+  bool perAxis;  // scale s on each axis instead of a uniform one
 };
 
 // Categories 1..6: eyes, hair, lips, eyelashes, eye shadow, blusher.
@@ -74,9 +74,9 @@ void MakeOver::buildItemPanel() {
     button->setTag(100 + k);
     categoryList->addCell(button);
   }
-  categoryList->runAction(Sequence::create(
-      {DelayTime::create(0.5f),
-       EaseBackOut::create(MoveTo::create(1, layout::designPoint(380, 80)))}));
+  categoryList->runAction(
+      Sequence::create({DelayTime::create(0.5f),
+                        EaseBackOut::create(MoveTo::create(1, layout::designPoint(380, 80)))}));
 
   for (int k = 1; k <= 6; ++k) {
     const Category& c = kCategories[k - 1];
@@ -184,8 +184,7 @@ void MakeOver::leftScrollTouchHandler(Node* item) {
       blusherBrush->setPosition(layout::designPoint(kToolRest.x, kToolRest.y));
       blusherBrush->setZOrder(20);
       break;
-    default:
-      break;
+    default: break;
   }
   scheduleOnce(&MakeOver::change_object, 0.5f);
 }
@@ -209,8 +208,7 @@ void MakeOver::change_object() {
       eyeLashLayer->setTexture(pictures::picture("M_eyeLess_%d.png", n));
       eyeLesh = n;
       break;
-    default:
-      return;  // lips, eye shadow and blusher act through their tools
+    default: return;  // lips, eye shadow and blusher act through their tools
   }
   audio().playEffect("test4.mp3");
 }

@@ -26,17 +26,22 @@ struct Blade {
   Sway sway;
 };
 constexpr Blade kGrass[8] = {
-    {{169.44f, 101.54f}, {0.5f, 0}, Sway::Squash},  {{352.07f, 566.78f}, {0.5f, 0}, Sway::Squash},
-    {{609.69f, 352.28f}, {0.5f, 0.3f}, Sway::Tilt}, {{63.65f, 601.91f}, {0.5f, 0.2f}, Sway::Tilt},
-    {{255.24f, 160.58f}, {0.5f, 0.2f}, Sway::Tilt}, {{678.52f, 341.36f}, {0.5f, 0.1f}, Sway::Bob},
-    {{280.21f, 135.67f}, {0.5f, 0.1f}, Sway::Stretch}, {{651.51f, 68.73f}, {0.5f, 0.5f}, Sway::Still},
+    {{169.44f, 101.54f}, {0.5f, 0}, Sway::Squash},
+    {{352.07f, 566.78f}, {0.5f, 0}, Sway::Squash},
+    {{609.69f, 352.28f}, {0.5f, 0.3f}, Sway::Tilt},
+    {{63.65f, 601.91f}, {0.5f, 0.2f}, Sway::Tilt},
+    {{255.24f, 160.58f}, {0.5f, 0.2f}, Sway::Tilt},
+    {{678.52f, 341.36f}, {0.5f, 0.1f}, Sway::Bob},
+    {{280.21f, 135.67f}, {0.5f, 0.1f}, Sway::Stretch},
+    {{651.51f, 68.73f}, {0.5f, 0.5f}, Sway::Still},
 };
 
 struct Thumb {
   Vec2 design;
   float rest;  // seconds of the last, slow step of its pulse
 };
-constexpr Thumb kThumbs[3] = {{{209.43f, 352.28f}, 3}, {{591.64f, 556.95f}, 4}, {{209.43f, 729.64f}, 5}};
+constexpr Thumb kThumbs[3] = {
+    {{209.43f, 352.28f}, 3}, {{591.64f, 556.95f}, 4}, {{209.43f, 729.64f}, 5}};
 constexpr Vec2 kBubbles[3] = {{291.23f, 223.47f}, {537.83f, 421.23f}, {259.24f, 586.78f}};
 
 struct Plate {
@@ -116,9 +121,9 @@ void Level_screen::buildGrass() {
     grass[i] = g;
     switch (b.sway) {
       case Sway::Squash:
-        g->runAction(RepeatForever::create(Sequence::create(
-            {ScaleTo::create(0.3f, sx, 0.95f * sy), ScaleTo::create(0.3f, 0.95f * sx, sy),
-             ScaleTo::create(0.3f, sx, sy)})));
+        g->runAction(RepeatForever::create(Sequence::create({ScaleTo::create(0.3f, sx, 0.95f * sy),
+                                                             ScaleTo::create(0.3f, 0.95f * sx, sy),
+                                                             ScaleTo::create(0.3f, sx, sy)})));
         break;
       case Sway::Tilt:
         g->runAction(RepeatForever::create(
@@ -129,11 +134,10 @@ void Level_screen::buildGrass() {
             {ScaleTo::create(0.8f, sx, 0.98f * sy), ScaleTo::create(0.8f, sx, sy)})));
         break;
       case Sway::Stretch:
-        g->runAction(RepeatForever::create(Sequence::create(
-            {ScaleTo::create(1, sx, 0.92f * sy), ScaleTo::create(1, sx, sy)})));
+        g->runAction(RepeatForever::create(
+            Sequence::create({ScaleTo::create(1, sx, 0.92f * sy), ScaleTo::create(1, sx, sy)})));
         break;
-      case Sway::Still:
-        break;
+      case Sway::Still: break;
     }
   }
 }
@@ -177,9 +181,7 @@ void Level_screen::go_to_play() {
   goToScreen(kActivity[activityChoice]);
 }
 
-void Level_screen::go_to_home() {
-  goToScreen(ScreenId::Title);
-}
+void Level_screen::go_to_home() { goToScreen(ScreenId::Title); }
 
 bool Level_screen::readTouch(const TouchSet& touches) {
   if (touches.empty() || !touches.front()) return false;

@@ -24,8 +24,8 @@ Action* rocking() {
 
 // After 1 s: a 1 s slide to the design point with a back-out settle.
 Action* slideIn(float X, float Y) {
-  return Sequence::create({DelayTime::create(1),
-                           EaseBackOut::create(MoveTo::create(1, layout::designPoint(X, Y)))});
+  return Sequence::create(
+      {DelayTime::create(1), EaseBackOut::create(MoveTo::create(1, layout::designPoint(X, Y)))});
 }
 
 // A swimmer: after 1 s, a 6 s swim to `target` while hopping gently, rippling all along.
@@ -118,9 +118,7 @@ bool Main_screen::init() {
   return true;
 }
 
-void Main_screen::go_to_level() {
-  goToScreen(ScreenId::ActivitySelection);
-}
+void Main_screen::go_to_level() { goToScreen(ScreenId::ActivitySelection); }
 
 void Main_screen::gotoMore() {
   if (AppRequests* app = appRequests())

@@ -26,6 +26,4 @@ bool SplashScreen::init() {
   return true;
 }
 
-void SplashScreen::OpenLevel() {
-  goToScreen(ScreenId::Title);
-}
+void SplashScreen::OpenLevel() { goToScreen(ScreenId::Title); }

@@ -66,8 +66,8 @@ bool SettingPannel::init() {
     item->setVisible(false);
   }
 
-  panelMenu = reef::Menu::create({levelButton, soundButton, musicButton, shareButton,
-                                  settingButton});
+  panelMenu = reef::Menu::create(
+      {levelButton, soundButton, musicButton, shareButton, settingButton});
   addChild(panelMenu);
 
   // Every new panel starts with sound and music on.

@@ -50,7 +50,7 @@ class SettingPannel : public reef::Layer {
   reef::MenuItemImage* soundButton = nullptr;    // tag 1003
   reef::MenuItemImage* shareButton = nullptr;    // tag 1004
   reef::MenuItemImage* musicButton = nullptr;    // tag 1005
-  reef::Menu* panelMenu = nullptr;  // level, sound, music, share, settings
+  reef::Menu* panelMenu = nullptr;               // level, sound, music, share, settings
 
  private:
   void pulse(reef::Node* item);

@@ -22,10 +22,10 @@ using namespace reef;
 
 namespace {
 
-constexpr Vec2 kHairs[10] = {
-    {242.28f, 696.79f}, {225.31f, 682.74f}, {220.34f, 704.57f}, {197.43f, 685.76f},
-    {197.43f, 699.60f}, {364.06f, 699.60f}, {392.05f, 681.66f}, {407.07f, 712.56f},
-    {428.04f, 685.76f}, {445.97f, 705.65f}};
+constexpr Vec2 kHairs[10] = {{242.28f, 696.79f}, {225.31f, 682.74f}, {220.34f, 704.57f},
+                             {197.43f, 685.76f}, {197.43f, 699.60f}, {364.06f, 699.60f},
+                             {392.05f, 681.66f}, {407.07f, 712.56f}, {428.04f, 685.76f},
+                             {445.97f, 705.65f}};
 
 // Tools in panel order, with their pictures and resting places.
 struct ToolSpec {
@@ -33,23 +33,23 @@ struct ToolSpec {
   Vec2 rest;
 };
 constexpr ToolSpec kTools[14] = {
-    {"soap_tray.png", {130.54f, 167.50f}},      {"soap.png", {117.46f, 191.49f}},
-    {"shower_1.png", {390.97f, 166.63f}},       {"towel.png", {633.57f, 169.66f}},
-    {"mask_p_1.png", {106.55f, 158.64f}},       {"spa_brush_1.png", {139.51f, 195.59f}},
-    {"mask_p_2.png", {106.55f, 158.64f}},       {"spa_brush_2.png", {139.51f, 195.59f}},
-    {"puker_1.png", {235.25f, 196.46f}},        {"pimple_remover.png", {496.87f, 195.59f}},
-    {"cuke_tray.png", {181, 168}},              {"cucumber_2.png", {131, 168}},
-    {"cucumber_2.png", {231, 168}},             {"steamer.png", {413, 215}}};
+    {"soap_tray.png", {130.54f, 167.50f}}, {"soap.png", {117.46f, 191.49f}},
+    {"shower_1.png", {390.97f, 166.63f}},  {"towel.png", {633.57f, 169.66f}},
+    {"mask_p_1.png", {106.55f, 158.64f}},  {"spa_brush_1.png", {139.51f, 195.59f}},
+    {"mask_p_2.png", {106.55f, 158.64f}},  {"spa_brush_2.png", {139.51f, 195.59f}},
+    {"puker_1.png", {235.25f, 196.46f}},   {"pimple_remover.png", {496.87f, 195.59f}},
+    {"cuke_tray.png", {181, 168}},         {"cucumber_2.png", {131, 168}},
+    {"cucumber_2.png", {231, 168}},        {"steamer.png", {413, 215}}};
 
-constexpr Vec2 kPimples[10] = {
-    {215.37f, 489.96f}, {378.11f, 531.88f}, {469.86f, 540.96f}, {406.96f, 478.07f},
-    {354.12f, 406.10f}, {310.25f, 693.76f}, {256.32f, 745.63f}, {239.36f, 540.96f},
-    {390.11f, 775.46f}, {499.90f, 548.96f}};
+constexpr Vec2 kPimples[10] = {{215.37f, 489.96f}, {378.11f, 531.88f}, {469.86f, 540.96f},
+                               {406.96f, 478.07f}, {354.12f, 406.10f}, {310.25f, 693.76f},
+                               {256.32f, 745.63f}, {239.36f, 540.96f}, {390.11f, 775.46f},
+                               {499.90f, 548.96f}};
 
-constexpr Vec2 kDrops[10] = {
-    {299.22f, 775.46f}, {354.12f, 731.58f}, {288.20f, 647.73f}, {198.40f, 545.93f},
-    {256.32f, 550.90f}, {373.03f, 500.98f}, {445.97f, 553.93f}, {496.87f, 599.75f},
-    {413.99f, 502.92f}, {226.39f, 726.61f}};
+constexpr Vec2 kDrops[10] = {{299.22f, 775.46f}, {354.12f, 731.58f}, {288.20f, 647.73f},
+                             {198.40f, 545.93f}, {256.32f, 550.90f}, {373.03f, 500.98f},
+                             {445.97f, 553.93f}, {496.87f, 599.75f}, {413.99f, 502.92f},
+                             {226.39f, 726.61f}};
 
 constexpr Vec2 kDots[30] = {
     {481.85f, 695.71f}, {469.96f, 742.61f}, {433.98f, 775.46f}, {378.11f, 797.50f},
@@ -125,10 +125,9 @@ bool spa::init() {
   layout::setScaleS(prevArrow, 1, sx, sy);
   toolLayer->addChild(prevArrow, 10);
 
-  Sprite** toolSlots[14] = {&soapTray,   &soap,       &shower,        &towel,
-                            &maskPot1,   &maskBrush1, &maskPot2,      &maskBrush2,
-                            &tweezers,   &pimpleRemover, &cucumberTray, &cucumber1,
-                            &cucumber2,  &steamer};
+  Sprite** toolSlots[14] = {&soapTray,     &soap,      &shower,     &towel,    &maskPot1,
+                            &maskBrush1,   &maskPot2,  &maskBrush2, &tweezers, &pimpleRemover,
+                            &cucumberTray, &cucumber1, &cucumber2,  &steamer};
   for (int i = 0; i < 14; ++i) {
     Sprite* tool = Sprite::create(kTools[i].picture);
     tool->setPosition(at(kTools[i].rest));
@@ -187,9 +186,9 @@ bool spa::init() {
     uint32_t r = randomU32();
     Vec2 p = drops[i]->getPosition();
     float fall = static_cast<float>((r % 20) / 2) * 0.2f;
-    drops[i]->runAction(RepeatForever::create(Sequence::create(
-        {MoveTo::create(fall, Vec2(p.x, p.y - 10)), ScaleTo::create(0.3f, 0),
-         MoveTo::create(0.01f, Vec2(p.x, p.y + 10)), ScaleTo::create(0.3f, 1)})));
+    drops[i]->runAction(RepeatForever::create(
+        Sequence::create({MoveTo::create(fall, Vec2(p.x, p.y - 10)), ScaleTo::create(0.3f, 0),
+                          MoveTo::create(0.01f, Vec2(p.x, p.y + 10)), ScaleTo::create(0.3f, 1)})));
   }
 
   headTowel = Sprite::create("spa_head_towel_.png");
@@ -246,9 +245,8 @@ bool spa::init() {
 // --- tool pages ------------------------------------------------------------------
 
 std::vector<Sprite*> spa::allTools() const {
-  return {soapTray,      soap,         shower,    towel,     maskPot1,
-          maskBrush1,    maskPot2,     maskBrush2, tweezers, pimpleRemover,
-          cucumberTray,  cucumber1,    cucumber2, steamer};
+  return {soapTray,   soap,     shower,        towel,        maskPot1,  maskBrush1, maskPot2,
+          maskBrush2, tweezers, pimpleRemover, cucumberTray, cucumber1, cucumber2,  steamer};
 }
 
 std::vector<Sprite*> spa::pageTools(int page) const {
@@ -315,7 +313,8 @@ void spa::showPage(float parkX) {
   if (currentPage >= 1 && currentPage <= 3) maskStage = currentPage;
   // The tweezers' voice line waits for the first visit of their page.
   if (currentPage == 4 && browVoiceState == 0) browVoiceState = 1;
-  for (Sprite* tool : pageTools(currentPage)) slideTool(tool, 0, at(restDesignPoint(toolIndex(tool))));
+  for (Sprite* tool : pageTools(currentPage))
+    slideTool(tool, 0, at(restDesignPoint(toolIndex(tool))));
 }
 
 void spa::slideTool(Sprite* tool, float delay, Vec2 to) {
@@ -323,8 +322,8 @@ void spa::slideTool(Sprite* tool, float delay, Vec2 to) {
   // their mark: the newer slide replaces the older, and the last step places exactly.
   tool->stopActionByTag(kSlideTag);
   tool->stopActionByTag(kFallTag);
-  Action* slide =
-      Sequence::create({DelayTime::create(delay), MoveTo::create(0.2f, to), Place::create(to)});
+  Action* slide = Sequence::create(
+      {DelayTime::create(delay), MoveTo::create(0.2f, to), Place::create(to)});
   slide->setTag(kSlideTag);
   tool->runAction(slide);
 }
@@ -365,9 +364,12 @@ void spa::photo_init() {
   paintTexture->end();
 
   Sprite* overlay = nullptr;
-  if (activeTool == kSoap) overlay = soapFoam;
-  else if (activeTool == kMaskBrush1) overlay = faceMask1;
-  else if (activeTool == kMaskBrush2) overlay = faceMask2;
+  if (activeTool == kSoap)
+    overlay = soapFoam;
+  else if (activeTool == kMaskBrush1)
+    overlay = faceMask1;
+  else if (activeTool == kMaskBrush2)
+    overlay = faceMask2;
   if (!overlay) return;
   overlay->setVisible(true);
   overlay->setBlendFunc({gl::ONE_MINUS_DST_ALPHA, gl::ONE});

@@ -43,10 +43,14 @@ void spa::moveCucumber(int which, Vec2 p) {
 }
 
 void spa::knockOffCucumbers() {
-  if (cucumber1Eye == 1) knockOff(1, 1);
-  else if (cucumber2Eye == 1) knockOff(2, 1);
-  if (cucumber1Eye == 2) knockOff(1, 2);
-  else if (cucumber2Eye == 2) knockOff(2, 2);
+  if (cucumber1Eye == 1)
+    knockOff(1, 1);
+  else if (cucumber2Eye == 1)
+    knockOff(2, 1);
+  if (cucumber1Eye == 2)
+    knockOff(1, 2);
+  else if (cucumber2Eye == 2)
+    knockOff(2, 2);
 }
 
 void spa::knockOff(int which, int eye) {
@@ -63,8 +67,7 @@ void spa::knockOff(int which, int eye) {
   // page's tools, so it returns only to its own tray, on its own page.
   Action* fall = Sequence::create(
       {MoveTo::create(0.7f, Vec2(slice->getPositionX(), -200)), DelayTime::create(0.3f),
-       ScaleTo::create(0, 0), MoveTo::create(0, layout::designPoint(landing.x, landing.y)),
-       back});
+       ScaleTo::create(0, 0), MoveTo::create(0, layout::designPoint(landing.x, landing.y)), back});
   fall->setTag(kFallTag);
   slice->runAction(fall);
   audio().playEffect("cucumber_eye.mp3");

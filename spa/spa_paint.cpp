@@ -37,8 +37,7 @@ void spa::stampAlongStroke(Vec2 o, Node* overlay) {
   lastStrokePoint = strokePoint;
 }
 
-void spa::countCoveredDots(int target, const char* format,
-                           const std::function<void()>& complete) {
+void spa::countCoveredDots(int target, const char* format, const std::function<void()>& complete) {
   const Rect brushBox = brush->boundingBox();
   for (Sprite* dot : checkDots) {
     if (!brushBox.intersectsRect(dot->boundingBox()) || dot->getTag() == 1) continue;
@@ -60,8 +59,10 @@ void spa::moveSoap(Vec2 p) {
     completionBurst(true);
     dirt1State = 2;  // the towel may now wipe the first dirt layer
   });
-  if (faceBox().containsPoint(touchLocation)) startLoopSound("soap_mask.mp3");
-  else stopLoopSound();
+  if (faceBox().containsPoint(touchLocation))
+    startLoopSound("soap_mask.mp3");
+  else
+    stopLoopSound();
 }
 
 void spa::moveShower(Vec2 p) {
@@ -88,8 +89,10 @@ void spa::moveMaskBrush(int which, Vec2 p) {
   auto complete = [this, which] {
     completionBurst(true);
     // The towel may now wipe this page's dirt layer.
-    if (which == 1) dirt2State = 2;
-    else dirt3State = 2;
+    if (which == 1)
+      dirt2State = 2;
+    else
+      dirt3State = 2;
   };
   tool->setPosition(p);
   if (mask->getTag() != 1) {
@@ -104,6 +107,8 @@ void spa::moveMaskBrush(int which, Vec2 p) {
     countCoveredDots(28, "flag -> %d", complete);
     stampAlongStroke(Vec2(-35, 54), mask);
   }
-  if (faceBox().containsPoint(touchLocation)) startLoopSound("Mask.mp3");
-  else stopLoopSound();
+  if (faceBox().containsPoint(touchLocation))
+    startLoopSound("Mask.mp3");
+  else
+    stopLoopSound();
 }

@@ -58,8 +58,7 @@ constexpr int kPulseTag = 0x5053;
 
 void spa::pickUpPulse(Node* tool) {
   float m = layout::meanFactor();
-  Action* pulse =
-      Sequence::create({ScaleTo::create(0.2f, m * 0.8f), ScaleTo::create(0.2f, m)});
+  Action* pulse = Sequence::create({ScaleTo::create(0.2f, m * 0.8f), ScaleTo::create(0.2f, m)});
   pulse->setTag(kPulseTag);
   tool->runAction(pulse);
 }
@@ -265,8 +264,7 @@ void spa::releaseTool() {
       activeTool = kNoTool;
       steamer->setZOrder(10);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

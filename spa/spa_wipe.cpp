@@ -26,8 +26,10 @@ void spa::moveTowel(Vec2 p) {
       for (Sprite* d : drops) d->setOpacity(0);
     wipeDirt();
   }
-  if (faceBox().containsPoint(touchLocation)) startLoopSound("towel touch.mp3");
-  else stopLoopSound();
+  if (faceBox().containsPoint(touchLocation))
+    startLoopSound("towel touch.mp3");
+  else
+    stopLoopSound();
 }
 
 void spa::wipeDirt() {

@@ -16,8 +16,8 @@ using reef::Vec2;
 namespace {
 constexpr int kHorizontal = 1;
 constexpr int kVertical = 2;
-constexpr float kCellGap = 20;        // between cells of a vertical list
-constexpr float kTapDistance = 5;     // a touch that moves less is a tap
+constexpr float kCellGap = 20;     // between cells of a vertical list
+constexpr float kTapDistance = 5;  // a touch that moves less is a tap
 constexpr float kMinBarLength = 30;
 constexpr int kBarZ = 2;
 

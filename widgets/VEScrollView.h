@@ -46,7 +46,7 @@ class VEScrollView : public reef::Layer {
     ClickHandler() = default;
     ClickHandler(std::nullptr_t) {}
     template <class T, class U>
-      requires std::derived_from<T, reef::Node> && std::derived_from<U, reef::Node>
+    requires std::derived_from<T, reef::Node> && std::derived_from<U, reef::Node>
     ClickHandler(void (T::*method)(U*)) {
       if (!method) return;
       fn_ = [method](reef::Node* target, reef::Node* cell) {
@@ -58,10 +58,9 @@ class VEScrollView : public reef::Layer {
       };
     }
     template <class F>
-      requires(!std::is_member_function_pointer_v<std::decay_t<F>> &&
-               !std::is_same_v<std::decay_t<F>, ClickHandler> &&
-               std::is_invocable_v<F&, reef::Node*>)
-    ClickHandler(F f) {
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>> &&
+             !std::is_same_v<std::decay_t<F>, ClickHandler> && std::is_invocable_v<F&, reef::Node*>)
+        ClickHandler(F f) {
       fn_ = [f = std::move(f)](reef::Node*, reef::Node* cell) mutable {
         f(cell);
         return true;
@@ -137,7 +136,7 @@ class VEScrollView : public reef::Layer {
   void touchesCancelled(const reef::TouchSet& touches) override;
 
   // --- state (owners set scrollType, clickTarget and clickHandler directly) ---
-  int scrollType = 0;  // 1 horizontal, 2 vertical
+  int scrollType = 0;               // 1 horizontal, 2 vertical
   reef::Node* container = nullptr;  // child; its position is the content offset
   reef::Size viewSize;
   reef::Size cellsExtent;

@@ -23,9 +23,7 @@ T* adopt(T* a) {
 void Action::startWithTarget(Node* target) { target_ = target; }
 void Action::stop() { target_ = nullptr; }
 
-void ActionInterval::initDuration(float d) {
-  duration_ = (std::isfinite(d) && d > 0) ? d : 0;
-}
+void ActionInterval::initDuration(float d) { duration_ = (std::isfinite(d) && d > 0) ? d : 0; }
 
 void ActionInterval::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -384,9 +382,9 @@ Spawn* Spawn::create(const std::vector<Action*>& list) {
   for (Action* a : list) {
     if (!a) continue;
     // Shorter actions are padded so that all of them end together.
-    Action* padded = a->getDuration() < d
-                         ? static_cast<Action*>(Sequence::create({a, DelayTime::create(d - a->getDuration())}))
-                         : a;
+    Action* padded = a->getDuration() < d ? static_cast<Action*>(Sequence::create(
+                                                {a, DelayTime::create(d - a->getDuration())}))
+                                          : a;
     padded->retain();
     s->actions_.push_back(padded);
   }

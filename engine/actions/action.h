@@ -315,8 +315,8 @@ class Animate : public ActionInterval {
 // hit area stay. Usually run inside RepeatForever.
 class Waves : public ActionInterval {
  public:
-  static Waves* create(float duration, Size gridSize, int waves, float amplitude,
-                       bool horizontal, bool vertical);
+  static Waves* create(float duration, Size gridSize, int waves, float amplitude, bool horizontal,
+                       bool vertical);
   void startWithTarget(Node* target) override;
   void update(float t) override;
   Action* clone() const override;

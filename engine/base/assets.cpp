@@ -119,8 +119,8 @@ void setWritableDir(const std::string& dir) {
 const std::string& writableDir() { return g_writable; }
 
 std::string writablePath(const std::string& name) {
-  if (g_writable.empty() || name.empty() || name.find('/') != std::string::npos ||
-      name == "." || name == "..")
+  if (g_writable.empty() || name.empty() || name.find('/') != std::string::npos || name == "." ||
+      name == "..")
     return "";
   return g_writable + name;
 }

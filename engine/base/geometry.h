@@ -1,7 +1,7 @@
 // Points, sizes, rectangles and 2D affine transforms in design units (y up).
 #pragma once
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace reef {
 
@@ -14,8 +14,16 @@ struct Vec2 {
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   float length() const { return std::sqrt(x * x + y * y); }
   float distance(Vec2 o) const { return (*this - o).length(); }
@@ -64,8 +72,8 @@ struct AffineTransform {
   Vec2 applyVector(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
   // (this * o): first o, then this.
   AffineTransform operator*(const AffineTransform& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   AffineTransform inverse() const {
     float det = a * d - b * c;
@@ -79,8 +87,10 @@ struct AffineTransform {
                  apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
-      x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-      y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+      x0 = std::min(x0, q.x);
+      x1 = std::max(x1, q.x);
+      y0 = std::min(y0, q.y);
+      y1 = std::max(y1, q.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
   }

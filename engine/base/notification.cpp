@@ -15,28 +15,36 @@ void NotificationCenter::addObserver(const void* owner, const std::string& name,
 }
 
 void NotificationCenter::removeObserver(const void* owner) {
-  for (auto& e : entries_) if (e.owner == owner) e.removed = true;
+  for (auto& e : entries_)
+    if (e.owner == owner) e.removed = true;
   std::erase_if(entries_, [](const Entry& e) { return e.removed; });
 }
 
 void NotificationCenter::removeObserver(const void* owner, const std::string& name) {
-  for (auto& e : entries_) if (e.owner == owner && e.name == name) e.removed = true;
+  for (auto& e : entries_)
+    if (e.owner == owner && e.name == name) e.removed = true;
   std::erase_if(entries_, [](const Entry& e) { return e.removed; });
 }
 
 void NotificationCenter::post(const std::string& name) {
   bool found = false;
-  for (auto& c : counts_) if (c.first == name) { ++c.second; found = true; }
+  for (auto& c : counts_)
+    if (c.first == name) {
+      ++c.second;
+      found = true;
+    }
   if (!found) counts_.emplace_back(name, 1);
   trace("notification: %s", name.c_str());
   // Copy so observers may change the list while we call them.
   std::vector<std::function<void()>> fns;
-  for (auto& e : entries_) if (!e.removed && e.name == name) fns.push_back(e.fn);
+  for (auto& e : entries_)
+    if (!e.removed && e.name == name) fns.push_back(e.fn);
   for (auto& fn : fns) fn();
 }
 
 int NotificationCenter::postCount(const std::string& name) const {
-  for (auto& c : counts_) if (c.first == name) return c.second;
+  for (auto& c : counts_)
+    if (c.first == name) return c.second;
   return 0;
 }
 

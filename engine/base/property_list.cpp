@@ -8,8 +8,7 @@
 
 namespace reef {
 
-bool readPropertyList(const std::string& path, long maxBytes, PlistDict& dict,
-                      std::string& why) {
+bool readPropertyList(const std::string& path, long maxBytes, PlistDict& dict, std::string& why) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || st.st_size > maxBytes) {
     why = "missing or larger than " + std::to_string(maxBytes >> 20) + " MiB";

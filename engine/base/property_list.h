@@ -19,7 +19,6 @@ using PlistDict = std::unordered_map<std::string, PlistValue>;
 // value types (arrays, data, dates, nested dictionaries) are skipped. A file missing,
 // larger than maxBytes, not well-formed or without a dictionary gives false and a
 // short reason.
-bool readPropertyList(const std::string& path, long maxBytes, PlistDict& dict,
-                      std::string& why);
+bool readPropertyList(const std::string& path, long maxBytes, PlistDict& dict, std::string& why);
 
 }  // namespace reef

@@ -6,8 +6,8 @@
 namespace reef {
 namespace {
 std::mt19937& engine() {
-  static std::mt19937 e(static_cast<uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
+  static std::mt19937 e(
+      static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   return e;
 }
 }  // namespace

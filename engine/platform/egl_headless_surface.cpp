@@ -42,9 +42,17 @@ class HeadlessSurface : public Surface {
     ++openDisplays_;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
     // An opaque frame like the window's: 8 bits of red, green and blue, no alpha.
-    const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                           EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                           EGL_BLUE_SIZE, 8, EGL_NONE};
+    const EGLint want[] = {EGL_SURFACE_TYPE,
+                           EGL_PBUFFER_BIT,
+                           EGL_RENDERABLE_TYPE,
+                           EGL_OPENGL_ES2_BIT,
+                           EGL_RED_SIZE,
+                           8,
+                           EGL_GREEN_SIZE,
+                           8,
+                           EGL_BLUE_SIZE,
+                           8,
+                           EGL_NONE};
     EGLConfig configs[64];
     EGLint n = 0;
     if (!eglChooseConfig(display_, want, configs, 64, &n) || n == 0) {

@@ -58,7 +58,8 @@ class SdlWindowSurface : public WindowSurface {
       // window manager acts on the request.
       int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, ww = w, wh = h;
       SDL_DisplayMode desktop;
-      if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+      if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 &&
+          desktop.h > 0) {
         x = y = 0;
         ww = desktop.w;
         wh = desktop.h;

@@ -16,5 +16,4 @@ bool Surface::savePNG(const std::string& path) {
   return true;
 }
 
-
 }  // namespace reef

@@ -147,7 +147,7 @@ void PicturePrefetch::finish() {
 
 std::vector<std::string> PicturePrefetch::ready() const {
   std::lock_guard<std::mutex> lock(s_->mu);
-  std::vector<std::pair<uint64_t, std::string>> done;
+  std::vector<std::pair<uint64_t, std::string> > done;
   for (const auto& [name, job] : s_->jobs)
     if (job.phase == State::Phase::Done && job.result.ok) done.emplace_back(job.order, name);
   std::sort(done.begin(), done.end());

@@ -19,8 +19,7 @@ bool finishDecode(png_image& img, int maxSide, Image& out, std::string& why) {
     png_image_free(&img);
     return false;
   }
-  if (img.width == 0 || img.height == 0 || int(img.width) > maxSide ||
-      int(img.height) > maxSide) {
+  if (img.width == 0 || img.height == 0 || int(img.width) > maxSide || int(img.height) > maxSide) {
     why = "size " + std::to_string(img.width) + " x " + std::to_string(img.height) +
           " is over the limit of " + std::to_string(maxSide);
     png_image_free(&img);
@@ -60,8 +59,7 @@ bool decodePNGFile(const std::string& path, int maxSide, Image& out, std::string
   return finishDecode(img, maxSide, out, why);
 }
 
-bool decodePNGMemory(const uint8_t* data, size_t size, int maxSide, Image& out,
-                     std::string& why) {
+bool decodePNGMemory(const uint8_t* data, size_t size, int maxSide, Image& out, std::string& why) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -73,8 +71,7 @@ bool decodePNGMemory(const uint8_t* data, size_t size, int maxSide, Image& out,
   return finishDecode(img, maxSide, out, why);
 }
 
-bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb,
-                     std::string& why) {
+bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb, std::string& why) {
   if (w <= 0 || h <= 0 || !rgb) {
     why = "empty picture";
     return false;

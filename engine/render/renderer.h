@@ -22,8 +22,7 @@ struct BlendFunc {
 namespace gl {
 constexpr uint32_t ZERO = 0, ONE = 1, SRC_ALPHA = 0x0302, ONE_MINUS_SRC_ALPHA = 0x0303,
                    DST_ALPHA = 0x0304, ONE_MINUS_DST_ALPHA = 0x0305, SRC_COLOR = 0x0300,
-                   ONE_MINUS_SRC_COLOR = 0x0301, DST_COLOR = 0x0306,
-                   ONE_MINUS_DST_COLOR = 0x0307;
+                   ONE_MINUS_SRC_COLOR = 0x0301, DST_COLOR = 0x0306, ONE_MINUS_DST_COLOR = 0x0307;
 }
 
 // One vertex: position in world design units, texture coordinate, premultiplied colour.

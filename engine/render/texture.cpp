@@ -26,7 +26,7 @@ struct AtlasPage : GpuObject {
   uint32_t gpu = 0;
   bool dirty = true;  // pixels changed since the last upload
   int shelfX = 0, shelfY = 0, shelfH = 0;
-  int live = 0;       // textures placed on this page that are still alive
+  int live = 0;  // textures placed on this page that are still alive
 
   void upload() {
     Renderer* r = Renderer::current();
@@ -143,8 +143,10 @@ void Texture::measure(const uint8_t* px, int w, int h) {
 }
 
 Texture::~Texture() {
-  if (atlasPage_) releaseFromAtlas(static_cast<AtlasPage*>(atlasPage_));
-  else gpuRelease(true);
+  if (atlasPage_)
+    releaseFromAtlas(static_cast<AtlasPage*>(atlasPage_));
+  else
+    gpuRelease(true);
 }
 
 void Texture::gpuRelease(bool contextUsable) {
@@ -168,7 +170,8 @@ uint32_t Texture::gpuName() {
     if (p->dirty || !p->gpu) p->upload();
     return p->gpu;
   }
-  if (!gpu_ && !blank_ && !pixels_.empty()) gpu_ = r->createTexture(width_, height_, pixels_.data());
+  if (!gpu_ && !blank_ && !pixels_.empty())
+    gpu_ = r->createTexture(width_, height_, pixels_.data());
   return gpu_;
 }
 

@@ -104,7 +104,8 @@ Rect Director::surfaceInDesign() const {
   Rect f = getFrameInSurface();
   Size surface = getSurfaceSize();
   // Design units grow upwards from the frame's bottom left corner.
-  return Rect(-f.origin.x * sx, -(surface.height - f.maxY()) * sy, surface.width * sx, surface.height * sy);
+  return Rect(-f.origin.x * sx, -(surface.height - f.maxY()) * sy, surface.width * sx,
+              surface.height * sy);
 }
 
 void Director::applyView(bool margins) {
@@ -250,7 +251,7 @@ void Director::drawScene() {
     r->beginFrame();
   }
   Scene* s = (fadeDuration_ > 0 && !fadeSwitched_ && fadingOut_) ? fadingOut_.get()
-                                                                  : running_.get();
+                                                                 : running_.get();
   if (s) s->visit(*r, AffineTransform::identity());
   if (fadeDuration_ > 0) {
     float half = fadeDuration_ / 2;

@@ -143,7 +143,7 @@ class Director {
   struct ActiveTouch {
     int id;
     RefPtr<Touch> touch;
-    RefPtr<Node> menu;  // the menu that took it, if any
+    RefPtr<Node> menu;    // the menu that took it, if any
     bool orphan = false;  // began on a screen that has since been replaced
   };
   std::vector<ActiveTouch> touches_;

@@ -36,7 +36,7 @@ class MenuItemImage : public Node {
 
  private:
   void layoutImages();
-  Sprite* normal_ = nullptr;    // child
+  Sprite* normal_ = nullptr;       // child
   Sprite* selectedImg_ = nullptr;  // child
   bool enabled_ = true;
   bool selected_ = false;

@@ -50,8 +50,14 @@ class Node : public Ref {
   Size getContentSize() const { return contentSize_; }
 
   // Uniform scale sets both axes.
-  void setScale(float s) { setScaleX(s); setScaleY(s); }
-  void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+  void setScale(float s) {
+    setScaleX(s);
+    setScaleY(s);
+  }
+  void setScale(float sx, float sy) {
+    setScaleX(sx);
+    setScaleY(sy);
+  }
   void setScaleX(float s);
   void setScaleY(float s);
   // The horizontal scale; for a node with different axes, getScaleX/Y.
@@ -106,7 +112,9 @@ class Node : public Ref {
   // siblings of equal z.
   void setZOrder(int z);
   int getZOrder() const { return zOrder_; }
-  void reorderChild(Node* child, int z) { if (child) child->setZOrder(z); }
+  void reorderChild(Node* child, int z) {
+    if (child) child->setZOrder(z);
+  }
   uint64_t orderOfArrival() const { return arrival_; }
 
   void setTag(int tag) { tag_ = tag; }
@@ -141,16 +149,21 @@ class Node : public Ref {
   template <class T>
   void scheduleOnce(void (T::*method)(), float delay) {
     T* self = static_cast<T*>(this);
-    scheduleOnce(methodKey(method), [self, method] { (self->*method)(); }, delay);
+    scheduleOnce(
+        methodKey(method), [self, method] { (self->*method)(); }, delay);
   }
   // Repeating callback every interval seconds (0 = every frame).
   void schedule(const std::string& key, std::function<void(float)> fn, float interval);
   void unschedule(const std::string& key);
   template <class T>
-  void unschedule(void (T::*method)()) { unschedule(methodKey(method)); }
+  void unschedule(void (T::*method)()) {
+    unschedule(methodKey(method));
+  }
   bool isScheduled(const std::string& key) const;
   template <class T>
-  bool isScheduled(void (T::*method)()) const { return isScheduled(methodKey(method)); }
+  bool isScheduled(void (T::*method)()) const {
+    return isScheduled(methodKey(method));
+  }
   void unscheduleAllCallbacks();
 
   template <class M>
@@ -158,7 +171,10 @@ class Node : public Ref {
     std::string k = "method:";
     const unsigned char* p = reinterpret_cast<const unsigned char*>(&method);
     static const char* hex = "0123456789abcdef";
-    for (size_t i = 0; i < sizeof(method); ++i) { k += hex[p[i] >> 4]; k += hex[p[i] & 15]; }
+    for (size_t i = 0; i < sizeof(method); ++i) {
+      k += hex[p[i] >> 4];
+      k += hex[p[i] & 15];
+    }
     return k;
   }
 

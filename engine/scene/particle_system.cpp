@@ -66,8 +66,14 @@ bool inflateData(const std::vector<uint8_t>& in, size_t limit, std::vector<uint8
     rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     out.insert(out.end(), buf, buf + (sizeof buf - zs.avail_out));
-    if (out.size() > limit) { rc = Z_DATA_ERROR; break; }
-    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) { rc = Z_BUF_ERROR; break; }
+    if (out.size() > limit) {
+      rc = Z_DATA_ERROR;
+      break;
+    }
+    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
+      rc = Z_BUF_ERROR;
+      break;
+    }
   }
   inflateEnd(&zs);
   return rc == Z_STREAM_END;
@@ -78,7 +84,9 @@ bool inflateData(const std::vector<uint8_t>& in, size_t limit, std::vector<uint8
 struct Rng {
   uint64_t s;
   float minus1To1() {
-    s ^= s << 13; s ^= s >> 7; s ^= s << 17;
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
     return float(s >> 40) * (2.0f / 16777216.0f) - 1.0f;
   }
 };
@@ -127,7 +135,6 @@ struct ParticleSystem::Impl {
   void step(float dt);
 };
 
-
 bool ParticleSystem::Impl::load(const std::string& file) {
   std::string path = resolveAsset(file);
   PlistDict dict;
@@ -153,8 +160,8 @@ bool ParticleSystem::Impl::load(const std::string& file) {
     return it == dict.end() || !it->second.isText ? std::string() : it->second.text;
   };
   auto colour = [&](const std::string& p) {
-    return Color4F{num((p + "Red").c_str()), num((p + "Green").c_str()),
-                   num((p + "Blue").c_str()), num((p + "Alpha").c_str())};
+    return Color4F{num((p + "Red").c_str()), num((p + "Green").c_str()), num((p + "Blue").c_str()),
+                   num((p + "Alpha").c_str())};
   };
 
   // The count as written (not clamped like the other numbers), so the log tells what it asked.
@@ -259,8 +266,9 @@ void ParticleSystem::Impl::emit(Vec2 origin) {
   p.pos = Vec2(posVar.x * r(), posVar.y * r());
   p.life = std::max(0.0f, life + lifeVar * r());
   auto clamp01 = [](float f) { return std::clamp(f, 0.0f, 1.0f); };
-  Color4F s{clamp01(startColor.r + startColorVar.r * r()), clamp01(startColor.g + startColorVar.g * r()),
-            clamp01(startColor.b + startColorVar.b * r()), clamp01(startColor.a + startColorVar.a * r())};
+  Color4F s{
+      clamp01(startColor.r + startColorVar.r * r()), clamp01(startColor.g + startColorVar.g * r()),
+      clamp01(startColor.b + startColorVar.b * r()), clamp01(startColor.a + startColorVar.a * r())};
   Color4F e{clamp01(endColor.r + endColorVar.r * r()), clamp01(endColor.g + endColorVar.g * r()),
             clamp01(endColor.b + endColorVar.b * r()), clamp01(endColor.a + endColorVar.a * r())};
   float inv = p.life > 0 ? 1.0f / p.life : 0;
@@ -414,7 +422,8 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& world) {
     float h = p.size * 0.5f;
     float rad = -p.rotation * kDegToRad;  // clockwise on screen
     float cs = std::cos(rad), sn = std::sin(rad);
-    float x0 = -h + 2 * h * fx0, x1 = -h + 2 * h * fx1, y0 = -h + 2 * h * fy0, y1 = -h + 2 * h * fy1;
+    float x0 = -h + 2 * h * fx0, x1 = -h + 2 * h * fx1, y0 = -h + 2 * h * fy0,
+          y1 = -h + 2 * h * fy1;
     Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
     float us[4] = {qu0, qu1, qu0, qu1}, vs[4] = {qv0, qv0, qv1, qv1};
     auto base = uint16_t(m.verts.size());
@@ -427,8 +436,8 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& world) {
                                        uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)});
   }
   if (!m.indices.empty())
-    r.drawTriangles(t, m.verts.data(), int(m.verts.size()), m.indices.data(),
-                    int(m.indices.size()), m.blend);
+    r.drawTriangles(t, m.verts.data(), int(m.verts.size()), m.indices.data(), int(m.indices.size()),
+                    m.blend);
 }
 
 }  // namespace reef

@@ -26,7 +26,7 @@ class Scheduler {
  private:
   // Drops the holes that remove() left, keeping the order of registration.
   void compact();
-  std::vector<Node*> nodes_;  // not retained; nodes remove themselves when they die
+  std::vector<Node*> nodes_;                 // not retained; nodes remove themselves when they die
   std::unordered_map<Node*, size_t> slots_;  // each registered node's place in nodes_
   size_t holes_ = 0;
 };

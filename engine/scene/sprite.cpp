@@ -95,8 +95,8 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
         float fx = float(i) / gx, fy = float(j) / gy;
         Vec2 local(w * fx, h * fy);
         Vec2 moved = local + g->displace(local);
-        verts.push_back(makeVertex(world, moved, u0 + (u1 - u0) * fx, v0 + (v1 - v0) * fy, t.r,
-                                   t.g, t.b, t.a));
+        verts.push_back(
+            makeVertex(world, moved, u0 + (u1 - u0) * fx, v0 + (v1 - v0) * fy, t.r, t.g, t.b, t.a));
       }
     }
     for (int j = 0; j < gy; ++j) {
@@ -106,8 +106,7 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
         idx.insert(idx.end(), {a, b, c, b, d, c});
       }
     }
-    r.drawTriangles(texture_, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
-                    blend_);
+    r.drawTriangles(texture_, verts.data(), int(verts.size()), idx.data(), int(idx.size()), blend_);
     return;
   }
   // Only the visible part of the picture is drawn: the same pixels for less fill.
@@ -146,8 +145,7 @@ void NineSliceSprite::draw(Renderer& r, const AffineTransform& world) {
   if (!texture_ || texture_->empty() || opacity_ == 0) return;
   float tw = float(texture_->width()), th = float(texture_->height());
   Rect ins = capInsets_;
-  if (ins.size.width <= 0 || ins.size.height <= 0)
-    ins = Rect(tw / 3, th / 3, tw / 3, th / 3);
+  if (ins.size.width <= 0 || ins.size.height <= 0) ins = Rect(tw / 3, th / 3, tw / 3, th / 3);
   // Source edges in picture pixels, x from the left, y from the bottom.
   float sx[4] = {0, ins.minX(), ins.maxX(), tw};
   float syTop[4] = {0, ins.minY(), ins.maxY(), th};  // from the top
@@ -172,8 +170,7 @@ void NineSliceSprite::draw(Renderer& r, const AffineTransform& world) {
           makeVertex(world, {dx[i], dy[j]}, U(sx[i]), V(sy[j]), t.r, t.g, t.b, t.a),
           makeVertex(world, {dx[i + 1], dy[j]}, U(sx[i + 1]), V(sy[j]), t.r, t.g, t.b, t.a),
           makeVertex(world, {dx[i], dy[j + 1]}, U(sx[i]), V(sy[j + 1]), t.r, t.g, t.b, t.a),
-          makeVertex(world, {dx[i + 1], dy[j + 1]}, U(sx[i + 1]), V(sy[j + 1]), t.r, t.g, t.b,
-                     t.a),
+          makeVertex(world, {dx[i + 1], dy[j + 1]}, U(sx[i + 1]), V(sy[j + 1]), t.r, t.g, t.b, t.a),
       };
       r.drawQuad(texture_, q, blend_);
     }

@@ -150,8 +150,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   return JNI_VERSION_1_4;
 }
 
-JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeSetPaths(
-    JNIEnv* env, jclass, jstring assets, jstring writable) {
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeSetPaths(JNIEnv* env, jclass,
+                                                                               jstring assets,
+                                                                               jstring writable) {
   std::string a = javaString(env, assets), w = javaString(env, writable);
   if (!a.empty()) reef::setAssetRoot(a), g_setup.assets = a;
   if (!w.empty()) reef::setWritableDir(w), g_setup.writable = w;
@@ -168,7 +169,8 @@ JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeSetTrace(J
 // (or one the game let go of at a pause) has its contents rebuilt; on the same context the
 // game only takes the new size.
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeInit(JNIEnv*, jclass,
-                                                                           jint width, jint height) {
+                                                                           jint width,
+                                                                           jint height) {
   if (width <= 0 || height <= 0) {
     reef::log("renderer init ignored: surface size %d x %d", int(width), int(height));
     return;

@@ -51,8 +51,8 @@ void GameHost::start(const Setup& s) {
   if (!s.assets.empty()) reef::setAssetRoot(s.assets);
   if (!s.writable.empty()) reef::setWritableDir(s.writable);
   reef::setTraceEnabled(s.trace);
-  reef::seedRandom(s.seeded ? s.seed
-                            : uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
+  reef::seedRandom(
+      s.seeded ? s.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
   reef::setAudioEngine(reef::withTrace(platform_.createAudio()));
   setHostBridge(&platform_.bridge());
   started_ = true;
@@ -115,7 +115,8 @@ void GameHost::touches(int phase, const std::vector<int>& ids,
     auto margin = std::find(marginFingers_.begin(), marginFingers_.end(), ids[i]);
     if (phase == kBegan) {
       const reef::Vec2 p = points[i];
-      bool inFrame = p.x >= frame.minX() && p.x < frame.maxX() && p.y >= frame.minY() && p.y < frame.maxY();
+      bool inFrame = p.x >= frame.minX() && p.x < frame.maxX() && p.y >= frame.minY() &&
+                     p.y < frame.maxY();
       if (margin != marginFingers_.end()) marginFingers_.erase(margin);
       if (!inFrame && p.isFinite()) {
         marginFingers_.push_back(ids[i]);

@@ -118,8 +118,8 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
           return fail("\"" + w[2 + i] + "\" is not a number");
       if (v[4] < 0) return fail("the drag's duration D must be 0 or more");
       if (v[4] > kLongestDrag)
-        return fail("the drag's duration D is longer than " +
-                    std::to_string(int(kLongestDrag)) + " s");
+        return fail("the drag's duration D is longer than " + std::to_string(int(kLongestDrag)) +
+                    " s");
       int64_t steps = std::max<int64_t>(1, frameAt(v[4]));
       add(at(f, Op::Down, v[0], v[1]));
       for (int64_t i = 1; i <= steps; ++i) {

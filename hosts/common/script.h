@@ -37,8 +37,8 @@ struct Script {
 };
 
 constexpr double kFrameRate = 60;
-constexpr double kLongestDrag = 600;      // ten minutes of one finger on the glass
-constexpr size_t kMostEvents = 1000000;   // about 64 MB of events
+constexpr double kLongestDrag = 600;     // ten minutes of one finger on the glass
+constexpr size_t kMostEvents = 1000000;  // about 64 MB of events
 int64_t frameAt(double seconds);
 
 // Parses a whole script. On the first malformed line returns false with

@@ -156,7 +156,9 @@ void DesktopHost::showShareDialog() {
   const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
   std::string config = xdgConfig && *xdgConfig == '/' ? xdgConfig : home + "/.config";
   std::string dir = desktop::picturesDir(home, config);
-  std::string saved = dir.empty() ? "" : desktop::copyIntoFolder(reef::writablePath("Image_Save.png"), dir, nowStamp());
+  std::string saved = dir.empty() ? ""
+                                  : desktop::copyIntoFolder(reef::writablePath("Image_Save.png"),
+                                                            dir, nowStamp());
   if (saved.empty()) {
     reef::log("desktop: the picture could not be saved into \"%s\"", dir.c_str());
     tell(window_, "Picture", "The picture could not be saved.");
@@ -167,6 +169,7 @@ void DesktopHost::showShareDialog() {
 }
 
 void DesktopHost::sharePictureFailed() {
-  tell(window_, "Picture", "The picture could not be saved: the game's folder \"" +
-                               reef::writableDir() + "\" cannot be written.");
+  tell(window_, "Picture",
+       "The picture could not be saved: the game's folder \"" + reef::writableDir() +
+           "\" cannot be written.");
 }

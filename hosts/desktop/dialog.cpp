@@ -71,11 +71,13 @@ int runDialog(int argc, char** argv) {
   std::vector<SDL_MessageBoxButtonData> buttons;
   // SDL lays buttons out right to left in array order on some systems; ids keep the order.
   for (int i = 4; i < argc && i - 4 < kClosedStatus; ++i) {
-    Uint32 flags = i == 4 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0;
+    Uint32 flags = i == 4 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                                SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT
+                          : 0;
     buttons.push_back({flags, i - 4, argv[i]});
   }
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, argv[2], argv[3],
-                                  int(buttons.size()), buttons.data(), nullptr};
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr,        argv[2], argv[3],
+                                  int(buttons.size()),        buttons.data(), nullptr};
   int chosen = -1;
   if (SDL_ShowMessageBox(&box, &chosen) != 0) return kFailedStatus;
   return chosen < 0 ? kClosedStatus : chosen;

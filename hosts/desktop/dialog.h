@@ -4,8 +4,8 @@
 // and quit. While a box is up the game gets no input and draws no frames, as under a modal
 // dialog.
 #pragma once
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace desktop {
@@ -24,7 +24,8 @@ class Dialog {
 
   // Shows a box with the buttons (the first is the default for Return and Escape). False
   // when no box can be started (or one is up already).
-  bool open(const std::string& title, const std::string& text, const std::vector<std::string>& buttons);
+  bool open(const std::string& title, const std::string& text,
+            const std::vector<std::string>& buttons);
   bool isUp() const { return pid_ > 0; }
   // kUp while the box is up; then, once, the index of the button chosen, kDismissed when it
   // was closed without a choice, or kFailed when it could not be shown. Never blocks.

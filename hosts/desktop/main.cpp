@@ -63,15 +63,18 @@ int findFolders(const Options& o, const char* argv0, host::Setup& setup) {
   setup.assets = hostpaths::findAssets(o.shared.assets, argv0);
   if (setup.assets.empty()) {
     if (o.shared.assets.empty())
-      std::fprintf(stderr, "tidepool-salon: no game assets found; build them (cmake --build "
-                           "BUILD --target assets) or pass --assets DIR\n");
+      std::fprintf(stderr,
+                   "tidepool-salon: no game assets found; build them (cmake --build "
+                   "BUILD --target assets) or pass --assets DIR\n");
     else
-      std::fprintf(stderr, "tidepool-salon: \"%s\" holds no game assets\n", o.shared.assets.c_str());
+      std::fprintf(stderr, "tidepool-salon: \"%s\" holds no game assets\n",
+                   o.shared.assets.c_str());
     return 2;
   }
   setup.writable = o.shared.writable.empty() ? hostpaths::defaultWritableDir() : o.shared.writable;
   if (setup.writable.empty() || !hostpaths::makeDirs(setup.writable)) {
-    std::fprintf(stderr, "tidepool-salon: cannot make the writable folder \"%s\" (try --writable DIR)\n",
+    std::fprintf(stderr,
+                 "tidepool-salon: cannot make the writable folder \"%s\" (try --writable DIR)\n",
                  setup.writable.c_str());
     return 2;
   }
@@ -125,8 +128,8 @@ class Pump {
   // Handles one event; false once the program should end. While `modal` (a message box is
   // up) the game takes no new finger, move or key; fingers already down may still lift.
   bool handle(const SDL_Event& e, bool modal) {
-    if (modal && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
-                  e.type == SDL_FINGERMOTION || e.type == SDL_KEYDOWN))
+    if (modal && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION ||
+                  e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_KEYDOWN))
       return true;
     switch (e.type) {
       case SDL_QUIT: return false;
@@ -141,14 +144,18 @@ class Pump {
           game_.touchesMoved({0}, {mouse(e.motion.x, e.motion.y)});
         break;
       case SDL_MOUSEBUTTONUP:
-        if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID &&
+            e.button.button == SDL_BUTTON_LEFT) {
           mouseDown_ = false;
           game_.touchesEnded({0}, {mouse(e.button.x, e.button.y)});
         }
         break;
-      case SDL_FINGERDOWN: game_.touchesBegan({fingers_.begin(e.tfinger.fingerId)}, {finger(e)}); break;
+      case SDL_FINGERDOWN:
+        game_.touchesBegan({fingers_.begin(e.tfinger.fingerId)}, {finger(e)});
+        break;
       case SDL_FINGERMOTION:
-        if (int id = fingers_.find(e.tfinger.fingerId); id >= 0) game_.touchesMoved({id}, {finger(e)});
+        if (int id = fingers_.find(e.tfinger.fingerId); id >= 0)
+          game_.touchesMoved({id}, {finger(e)});
         break;
       case SDL_FINGERUP:
         if (int id = fingers_.find(e.tfinger.fingerId); id >= 0) {
@@ -157,8 +164,9 @@ class Pump {
         }
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                              e.key.keysym.sym == SDLK_AC_BACK))
+        if (!e.key.repeat &&
+            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+             e.key.keysym.sym == SDLK_AC_BACK))
           game_.back();
         break;
       case SDL_WINDOWEVENT: window(e.window.event); break;
@@ -218,11 +226,12 @@ int main(int argc, char** argv) {
   DesktopPlatform platform;
   host::GameHost game(platform);
   game.start(setup);
-  std::unique_ptr<reef::WindowSurface> surface =
-      reef::createWindowSurface("Tidepool Salon", o.shared.width, o.shared.height, o.fullscreen, true);
+  std::unique_ptr<reef::WindowSurface> surface = reef::createWindowSurface(
+      "Tidepool Salon", o.shared.width, o.shared.height, o.fullscreen, true);
   if (!surface) {
-    std::fprintf(stderr, "tidepool-salon: no window could be opened (is there a display?); "
-                         "tidepool-headless runs the game without one\n");
+    std::fprintf(stderr,
+                 "tidepool-salon: no window could be opened (is there a display?); "
+                 "tidepool-headless runs the game without one\n");
     return 1;
   }
   platform.desktop().setWindow(surface->window());
@@ -234,7 +243,8 @@ int main(int argc, char** argv) {
   while (running && !desktop.leaving()) {
     SDL_Event e;
     // In the background or under a message box, wait for events instead of drawing.
-    bool any = game.paused() || desktop.dialogUp() ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e);
+    bool any = game.paused() || desktop.dialogUp() ? SDL_WaitEventTimeout(&e, 50)
+                                                   : SDL_PollEvent(&e);
     for (; any && running && !desktop.leaving(); any = SDL_PollEvent(&e))
       running = pump.handle(e, desktop.dialogUp());
     desktop.pollDialog();

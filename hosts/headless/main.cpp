@@ -123,7 +123,8 @@ bool readAll(const std::string& path, std::string& text) {
 
 std::string freshTempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/tidepool-headless-XXXXXX";
+  std::string pattern = std::string(base && *base == '/' ? base : "/tmp") +
+                        "/tidepool-headless-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) return "";
@@ -134,10 +135,11 @@ std::string freshTempDir() {
 int prepare(Options& o, const char* argv0, host::Setup& setup) {
   setup.assets = hostpaths::findAssets(o.shared.assets, argv0);
   if (setup.assets.empty()) {
-    std::fprintf(stderr, o.shared.assets.empty()
-                             ? "tidepool-headless: no game assets found; build them (cmake --build "
-                               "BUILD --target assets) or pass --assets DIR\n"
-                             : "tidepool-headless: \"%s\" holds no game assets\n",
+    std::fprintf(stderr,
+                 o.shared.assets.empty()
+                     ? "tidepool-headless: no game assets found; build them (cmake --build "
+                       "BUILD --target assets) or pass --assets DIR\n"
+                     : "tidepool-headless: \"%s\" holds no game assets\n",
                  o.shared.assets.c_str());
     return 2;
   }
@@ -250,8 +252,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const int64_t lastFrame =
-      o.seconds >= 0 ? headless::frameAt(o.seconds) : script.lastFrame + int64_t(headless::kFrameRate);
+  const int64_t lastFrame = o.seconds >= 0 ? headless::frameAt(o.seconds)
+                                           : script.lastFrame + int64_t(headless::kFrameRate);
 
   host::Setup setup;
   if (int rc = prepare(o, argv[0], setup)) return rc;
@@ -260,9 +262,11 @@ int main(int argc, char** argv) {
   HeadlessPlatform platform;
   host::GameHost game(platform);
   game.start(setup);
-  std::unique_ptr<reef::Surface> surface = reef::createHeadlessSurface(o.shared.width, o.shared.height);
+  std::unique_ptr<reef::Surface> surface = reef::createHeadlessSurface(o.shared.width,
+                                                                       o.shared.height);
   if (!surface || !surface->makeCurrent()) {
-    std::fprintf(stderr, "tidepool-headless: no headless GL ES 2.0 drawing surface (EGL on Mesa)\n");
+    std::fprintf(stderr,
+                 "tidepool-headless: no headless GL ES 2.0 drawing surface (EGL on Mesa)\n");
     return 1;
   }
   game.launch(surface->width(), surface->height());

@@ -7,16 +7,16 @@
 // A test run (the page's URL asks for it) plays a script of the headless runner's
 // language instead of real input: exactly 1/60 s of game time a frame, a fixed seed, and
 // the log kept for the test to read.
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <GLES2/gl2.h>
 
+#include <sys/stat.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 #include "app/host_bridge.h"
 #include "engine/audio/audio_engine.h"
@@ -55,13 +55,11 @@ EM_JS(void, js_log_line, (const char* line), { Module.tidepool.logLine(UTF8ToStr
 EM_JS(void, js_fit_canvas, (), { Module.tidepool.fitCanvas(); });
 EM_JS(void, js_prepare, (const char* root), { Module.tidepool.prepare(UTF8ToString(root)); });
 EM_JS(void, js_launched, (), { Module.tidepool.launched(); });
-EM_JS(void, js_host_request, (const char* what, const char* file), {
-  Module.tidepool.host.request(UTF8ToString(what), UTF8ToString(file));
-});
+EM_JS(void, js_host_request, (const char* what, const char* file),
+      { Module.tidepool.host.request(UTF8ToString(what), UTF8ToString(file)); });
 EM_JS(void, js_lose_context, (), { Module.tidepool.loseContext(); });
-EM_JS(void, js_shot_taken, (const char* name, const char* path), {
-  Module.tidepool.shotTaken(UTF8ToString(name), UTF8ToString(path));
-});
+EM_JS(void, js_shot_taken, (const char* name, const char* path),
+      { Module.tidepool.shotTaken(UTF8ToString(name), UTF8ToString(path)); });
 EM_JS(void, js_test_finished, (int failed), { Module.tidepool.testFinished(!!failed); });
 
 // Sound through Web Audio; the game's four requests answered by the page.
@@ -93,7 +91,7 @@ struct Host {
   bool bench = false;  // test runs for the benchmark: each frame timed until it is drawn
   bool contextLost = false;
   bool awaitingLoss = false;  // a test run's lose-context: the browser's event is on its way
-  double lastTime = -1;  // milliseconds of the previous animation frame
+  double lastTime = -1;       // milliseconds of the previous animation frame
   // Test runs
   headless::Script script;
   size_t next = 0;

@@ -69,7 +69,8 @@ TEST_P(Launch, ConfiguresTheDirectorAndMusicThenRunsTheSplash) {
   ASSERT_NE(GameApp::shared(), nullptr);
   EXPECT_EQ(d.getFrameSize(), Size(float(c.w), float(c.h)));
   EXPECT_EQ(d.getWinSize(), Size(c.designW, c.designH));
-  EXPECT_EQ(audio->lines(), (std::vector<std::string>{"music \"BG.mp3\" loop", "music-volume 0.4"}));
+  EXPECT_EQ(audio->lines(),
+            (std::vector<std::string>{"music \"BG.mp3\" loop", "music-volume 0.4"}));
   EXPECT_TRUE(isIphone5);
   EXPECT_FALSE(d.isDisplayStats());
   EXPECT_EQ(d.getAnimationInterval(), 0.016666666666666666);
@@ -211,8 +212,8 @@ TEST_F(Shell, HostRequestsReachTheBridgeOrAreLoggedWithoutOne) {
   app->ExitPopUp();
   app->MoreApps();
   app->ShowShareDailog();
-  EXPECT_EQ(host.calls,
-            (std::vector<std::string>{"showFullAd", "showExitDialog", "moreApps", "ShowShareDailog"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"showFullAd", "showExitDialog", "moreApps",
+                                                  "ShowShareDailog"}));
   setHostBridge(nullptr);
   app->MoreApps();
   EXPECT_EQ(host.calls.size(), 4u);
@@ -220,7 +221,7 @@ TEST_F(Shell, HostRequestsReachTheBridgeOrAreLoggedWithoutOne) {
 }
 
 TEST(GameState, LookIndicesStartAndResetToTheirInitialValues) {
-  int* look[] = {&tail, &earring1, &nackless1, &hair, &crown1, &dress1,
+  int* look[] = {&tail, &earring1,   &nackless1, &hair,    &crown1,   &dress1,
                  &lips, &faceshadow, &eyeShadow, &eyeLesh, &eyeBallNo};
   const int initial[] = {1, 15, 13, 1, 9, 2, 8, 8, 15, 1, 1};
   for (int i = 0; i < 11; ++i) *look[i] = 40 + i;

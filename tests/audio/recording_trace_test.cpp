@@ -44,7 +44,8 @@ TEST(SharedAudio, VolumesAreClampedIntoRange) {
   struct Case {
     float asked, kept;
   } cases[] = {{-0.5f, 0.0f}, {0.25f, 0.25f}, {1.5f, 1.0f}, {NAN, 0.0f}, {INFINITY, 1.0f}};
-  std::unique_ptr<AudioEngine> engines[] = {createSilentAudio(), std::make_unique<RecordingAudio>()};
+  std::unique_ptr<AudioEngine> engines[] = {createSilentAudio(),
+                                            std::make_unique<RecordingAudio>()};
   for (auto& engine : engines) {
     for (const Case& c : cases) {
       engine->setEffectsVolume(c.asked);
@@ -78,7 +79,8 @@ TEST(RecordingAudio, RecordsCallsInOrderAndTracksState) {
                           "effect-loop \"Mask.mp3\" id=" + std::to_string(mask),
                           "stop id=" + std::to_string(shower), "stop id=12345", "effects-volume 0",
                           "music-pause", "pause-all"));
-  EXPECT_EQ(rec.calls()[3], (AudioCall{.call = "effect-loop", .file = "Shower.mp3", .loop = true, .id = shower}));
+  EXPECT_EQ(rec.calls()[3],
+            (AudioCall{.call = "effect-loop", .file = "Shower.mp3", .loop = true, .id = shower}));
   EXPECT_EQ(rec.loopingIds(), std::set<unsigned>{mask});
   EXPECT_EQ(rec.music(), "BG.mp3");
   EXPECT_TRUE(rec.musicPaused());
@@ -108,13 +110,16 @@ TEST(TraceAudio, WritesOneLinePerCallAndForwards) {
     std::string line;
   } cases[] = {
       {[](AudioEngine& a) { a.playEffect("Tap_Sound.mp3"); }, "audio: effect \"Tap_Sound.mp3\""},
-      {[](AudioEngine& a) { a.playEffect("Shower.mp3", true); }, "audio: effect-loop \"Shower.mp3\" id=2"},
+      {[](AudioEngine& a) { a.playEffect("Shower.mp3", true); },
+       "audio: effect-loop \"Shower.mp3\" id=2"},
       {[](AudioEngine& a) { a.stopEffect(2); }, "audio: stop id=2"},
       {[](AudioEngine& a) { a.stopAllEffects(); }, "audio: stop-all"},
       {[](AudioEngine& a) { a.setEffectsVolume(0.0f); }, "audio: effects-volume 0"},
       {[](AudioEngine& a) { a.setEffectsVolume(1.0f); }, "audio: effects-volume 1"},
-      {[](AudioEngine& a) { a.playBackgroundMusic("BG.mp3", true); }, "audio: music \"BG.mp3\" loop"},
-      {[](AudioEngine& a) { a.playBackgroundMusic("BG.mp3", false); }, "audio: music \"BG.mp3\" once"},
+      {[](AudioEngine& a) { a.playBackgroundMusic("BG.mp3", true); },
+       "audio: music \"BG.mp3\" loop"},
+      {[](AudioEngine& a) { a.playBackgroundMusic("BG.mp3", false); },
+       "audio: music \"BG.mp3\" once"},
       {[](AudioEngine& a) { a.setBackgroundMusicVolume(0.4f); }, "audio: music-volume 0.4"},
       {[](AudioEngine& a) { a.setBackgroundMusicVolume(0.2f); }, "audio: music-volume 0.2"},
       {[](AudioEngine& a) { a.pauseAllEffects(); }, "audio: pause-all"},

@@ -40,7 +40,8 @@ void writeTone(const fs::path& path, double seconds, Side side) {
   const int frames = static_cast<int>(seconds * kRate);
   std::vector<int16_t> pcm(frames * 2, 0);
   for (int i = 0; i < frames; ++i)
-    pcm[i * 2 + (side == Side::Right)] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440.0 * i / kRate));
+    pcm[i * 2 + (side == Side::Right)] = static_cast<int16_t>(
+        12000 * std::sin(2 * M_PI * 440.0 * i / kRate));
   auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
   auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };
   const uint32_t dataBytes = frames * kBytesPerFrame;
@@ -227,8 +228,8 @@ TEST_F(SdlMixerAudioTest, StoppingOneLoopLeavesTheOtherPlaying) {
   unsigned right = engine_->playEffect("right.wav", true);
   ASSERT_NE(left, right);
   engine_->stopEffect(left);
-  engine_->stopEffect(left);    // again: a no-op
-  engine_->stopEffect(99999);   // unknown
+  engine_->stopEffect(left);   // again: a no-op
+  engine_->stopEffect(99999);  // unknown
   engine_->stopEffect(0);
   Heard h = listen(80);
   EXPECT_TRUE(h.leftSilent()) << h;
@@ -305,7 +306,8 @@ TEST_F(SdlMixerAudioTest, MissingCorruptAndOutsideFilesAreHarmless) {
   writeTone(dir_ / "outside.wav", 0.5, Side::Right);  // a real sound, but outside the asset folder
   open();
   std::set<unsigned> ids;
-  for (const char* name : {"missing.mp3", "corrupt.wav", "empty.mp3", "../outside.wav", "/etc/passwd"}) {
+  for (const char* name :
+       {"missing.mp3", "corrupt.wav", "empty.mp3", "../outside.wav", "/etc/passwd"}) {
     for (bool music : {false, true}) {
       logLines_.clear();
       if (music) {

@@ -77,11 +77,10 @@ TEST_F(DressUpTest, HeroineWearsTheLookAtCreation) {
   EXPECT_FLOAT_EQ(body->getScaleY(), 0.75f);
   EXPECT_FLOAT_EQ(d->getScaleY(), 0.75f);
   EXPECT_GT(body->getNumberOfRunningActions(), 0);
-  const std::vector<Node*> parts = {d->character,     d->hand,          d->dressLayer,
-                                    d->necklaceLayer, d->eyeShadowLayer, d->eyeLayer,
-                                    d->eyeLashLayer,  d->lipsLayer,     d->blusherLayer,
-                                    d->hairLayer,     d->earringLayer,  d->tailLayer,
-                                    d->crownLayer};
+  const std::vector<Node*> parts = {
+      d->character,    d->hand,         d->dressLayer, d->necklaceLayer, d->eyeShadowLayer,
+      d->eyeLayer,     d->eyeLashLayer, d->lipsLayer,  d->blusherLayer,  d->hairLayer,
+      d->earringLayer, d->tailLayer,    d->crownLayer};
   EXPECT_EQ(body->getChildren(), parts);
 
   std::vector<Node*> layer = {d->background, nullptr /* bubbles */};
@@ -158,13 +157,54 @@ TEST_F(DressUpTest, EachCategoryFliesStarsThenChangesItsPart) {
     bool sparkle;
     std::vector<Vec2> trails, bursts;
   } cases[] = {
-      {1, 4, &DressUp::crownLayer, &crown1, "crown_4.png", true, {{376.06f, 931.28f}}, {{376.06f, 931.28f}}},
-      {2, 10, &DressUp::dressLayer, &dress1, "dress_10.png", true, {{389.02f, 626.76f}}, {{389.02f, 626.76f}}},
-      {3, 12, &DressUp::tailLayer, &tail, "Tail_12.png", false, {{460.89f, 199.48f}}, {{469.86f, 199.48f}}},
-      {4, 2, &DressUp::earringLayer, &earring1, "earring_2.png", true,
-       {{421.01f, 831.43f}, {331.21f, 831.43f}}, {{421.01f, 831.43f}, {331.21f, 831.43f}}},
-      {5, 7, &DressUp::hairLayer, &hair, "d_hair_7.png", true, {{374.11f, 921.34f}}, {{374.11f, 921.34f}}},
-      {6, 13, &DressUp::necklaceLayer, &nackless1, "necklace_13.png", true, {{379.08f, 760.54f}}, {{379.08f, 760.54f}}},
+      {1,
+       4,
+       &DressUp::crownLayer,
+       &crown1,
+       "crown_4.png",
+       true,
+       {{376.06f, 931.28f}},
+       {{376.06f, 931.28f}}},
+      {2,
+       10,
+       &DressUp::dressLayer,
+       &dress1,
+       "dress_10.png",
+       true,
+       {{389.02f, 626.76f}},
+       {{389.02f, 626.76f}}},
+      {3,
+       12,
+       &DressUp::tailLayer,
+       &tail,
+       "Tail_12.png",
+       false,
+       {{460.89f, 199.48f}},
+       {{469.86f, 199.48f}}},
+      {4,
+       2,
+       &DressUp::earringLayer,
+       &earring1,
+       "earring_2.png",
+       true,
+       {{421.01f, 831.43f}, {331.21f, 831.43f}},
+       {{421.01f, 831.43f}, {331.21f, 831.43f}}},
+      {5,
+       7,
+       &DressUp::hairLayer,
+       &hair,
+       "d_hair_7.png",
+       true,
+       {{374.11f, 921.34f}},
+       {{374.11f, 921.34f}}},
+      {6,
+       13,
+       &DressUp::necklaceLayer,
+       &nackless1,
+       "necklace_13.png",
+       true,
+       {{379.08f, 760.54f}},
+       {{379.08f, 760.54f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -298,7 +338,9 @@ TEST_F(DressUpTest, BuildingTheWardrobeLogsOneWrongScrollTypeLinePerList) {
 // Every item icon of both screens sits whole inside its list's window and the screen,
 // with the list where its category shows it, at two frame sizes.
 TEST_F(DressUpTest, ItemIconsSitWholeInsideTheirListAndTheWindow) {
-  auto world = [](Node* n) { return n->getParent()->nodeToWorldTransform().applyRect(n->boundingBox()); };
+  auto world = [](Node* n) {
+    return n->getParent()->nodeToWorldTransform().applyRect(n->boundingBox());
+  };
   struct Frame {
     float w, h;
   };

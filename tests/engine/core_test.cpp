@@ -59,12 +59,30 @@ TEST_F(Core, ActionsReachTheirEndStatesOnTime) {
     std::function<void(Node*)> check;
   };
   std::vector<Case> cases = {
-      {"move-to", [] { return MoveTo::create(0.5f, {100, 50}); }, 30,
-       [](Node* n) { expectNear(n->getPosition(), {100, 50}); }},
-      {"move-by", [] { return MoveBy::create(0.25f, {-10, 20}); }, 15,
-       [](Node* n) { expectNear(n->getPosition(), {-10, 20}); }},
-      {"jump-by lands", [] { return JumpBy::create(1, {30, 0}, 20, 2); }, 60,
-       [](Node* n) { expectNear(n->getPosition(), {30, 0}); }},
+      {"move-to",
+       [] {
+         return MoveTo::create(0.5f, {100, 50});
+       },
+       30,
+       [](Node* n) {
+         expectNear(n->getPosition(), {100, 50});
+       }},
+      {"move-by",
+       [] {
+         return MoveBy::create(0.25f, {-10, 20});
+       },
+       15,
+       [](Node* n) {
+         expectNear(n->getPosition(), {-10, 20});
+       }},
+      {"jump-by lands",
+       [] {
+         return JumpBy::create(1, {30, 0}, 20, 2);
+       },
+       60,
+       [](Node* n) {
+         expectNear(n->getPosition(), {30, 0});
+       }},
       {"scale-to per axis", [] { return ScaleTo::create(0.2f, 2, 0.5f); }, 12,
        [](Node* n) {
          EXPECT_FLOAT_EQ(n->getScaleX(), 2);
@@ -79,29 +97,43 @@ TEST_F(Core, ActionsReachTheirEndStatesOnTime) {
       {"hide", [] { return Hide::create(); }, 1, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
       {"zero-duration scale", [] { return ScaleTo::create(0, 0); }, 1,
        [](Node* n) { EXPECT_EQ(n->getScaleX(), 0); }},
-      {"sequence", [] {
-         return Sequence::create({DelayTime::create(0.5f), MoveTo::create(0.5f, {10, 10}),
-                                  Hide::create()});
-       }, 60,
+      {"sequence",
+       [] {
+         return Sequence::create(
+             {DelayTime::create(0.5f), MoveTo::create(0.5f, {10, 10}), Hide::create()});
+       },
+       60,
        [](Node* n) {
          expectNear(n->getPosition(), {10, 10});
          EXPECT_FALSE(n->isVisible());
        }},
-      {"spawn", [] {
+      {"spawn",
+       [] {
          return Spawn::create({ScaleTo::create(0.1f, 3), MoveTo::create(0.1f, {-5, 5})});
-       }, 6,
+       },
+       6,
        [](Node* n) {
          EXPECT_FLOAT_EQ(n->getScale(), 3);
          expectNear(n->getPosition(), {-5, 5});
        }},
-      {"repeat of hops", [] {
+      {"repeat of hops",
+       [] {
          return Repeat::create(Sequence::create({JumpBy::create(0.2f, {28, 0}, 25, 1),
-                                                  JumpBy::create(0.2f, {28, 0}, -25, 1)}),
+                                                 JumpBy::create(0.2f, {28, 0}, -25, 1)}),
                                2);
-       }, 48,
-       [](Node* n) { expectNear(n->getPosition(), {112, 0}); }},
-      {"back-out ends on target", [] { return EaseBackOut::create(MoveTo::create(1, {0, 100})); }, 60,
-       [](Node* n) { expectNear(n->getPosition(), {0, 100}); }},
+       },
+       48,
+       [](Node* n) {
+         expectNear(n->getPosition(), {112, 0});
+       }},
+      {"back-out ends on target",
+       [] {
+         return EaseBackOut::create(MoveTo::create(1, {0, 100}));
+       },
+       60,
+       [](Node* n) {
+         expectNear(n->getPosition(), {0, 100});
+       }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,7 +211,8 @@ TEST_F(Core, TimersAndActionsWaitUntilTheNodeRuns) {
   Node* loose = Node::create();
   loose->retain();
   int fired = 0;
-  loose->scheduleOnce("k", [&] { ++fired; }, 0.1f);
+  loose->scheduleOnce(
+      "k", [&] { ++fired; }, 0.1f);
   loose->runAction(MoveTo::create(0.1f, {5, 5}));
   frames(20);
   EXPECT_EQ(fired, 0);
@@ -197,7 +230,8 @@ TEST_F(Core, SchedulerKeepsOrderThroughDeaths) {
   std::string ran;
   auto ticking = [&](char id) {
     Node* x = node();
-    x->schedule("tick", [&ran, id](float) { ran += id; }, 0);
+    x->schedule(
+        "tick", [&ran, id](float) { ran += id; }, 0);
     return x;
   };
   std::vector<RefPtr<Node>> n;
@@ -209,10 +243,13 @@ TEST_F(Core, SchedulerKeepsOrderThroughDeaths) {
   scene->removeChild(n[1].get(), true);
   n[1] = nullptr;  // b dies now
   Node* d = n[3].get();
-  n[0]->schedule("kill", [&, d](float) {
-    scene->removeChild(d, true);
-    n[3] = nullptr;  // d dies once the frame is over
-  }, 0);
+  n[0]->schedule(
+      "kill",
+      [&, d](float) {
+        scene->removeChild(d, true);
+        n[3] = nullptr;  // d dies once the frame is over
+      },
+      0);
   frames(1);
   EXPECT_EQ(ran, "ace");
 
@@ -416,11 +453,9 @@ TEST_F(Core, HandlersMayReplaceTheSceneOrFreeThemselves) {
   Scene* s2 = Director::instance().getRunningScene();
   Node* n = Node::create();
   s2->addChild(n);
-  n->runAction(Sequence::create({CallFunc::create([] {
-                                   Director::instance().replaceScene(Scene::create());
-                                 }),
-                                 CallFunc::create([n] { n->removeFromParent(); }),
-                                 MoveBy::create(1, {1, 1})}));
+  n->runAction(Sequence::create(
+      {CallFunc::create([] { Director::instance().replaceScene(Scene::create()); }),
+       CallFunc::create([n] { n->removeFromParent(); }), MoveBy::create(1, {1, 1})}));
   frames(3);
   EXPECT_NE(Director::instance().getRunningScene(), s2);
 }

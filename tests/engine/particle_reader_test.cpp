@@ -60,12 +60,14 @@ class ParticleReader : public ::testing::Test {
   // Opaque white particles of size 4 that live a second, with the extra entries given.
   ParticleSystem* effect(const std::string& extra) {
     std::string body;
-    for (const char* k : {"startColorRed", "startColorGreen", "startColorBlue",
-                          "startColorAlpha", "finishColorRed", "finishColorGreen",
-                          "finishColorBlue", "finishColorAlpha", "particleLifespan"})
+    for (const char* k :
+         {"startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha", "finishColorRed",
+          "finishColorGreen", "finishColorBlue", "finishColorAlpha", "particleLifespan"})
       body += std::string("<key>") + k + "</key><real>1</real>";
-    body += "<key>startParticleSize</key><real>4</real>"
-            "<key>textureFileName</key><string>p.png</string>" + extra;
+    body +=
+        "<key>startParticleSize</key><real>4</real>"
+        "<key>textureFileName</key><string>p.png</string>" +
+        extra;
     std::ofstream(dir + "/e.plist")
         << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" << body << "</dict></plist>";
     return ParticleSystem::create("e.plist");

@@ -28,7 +28,8 @@ void checkPicture(const reef::Image& img, const char* from) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* tmp = std::getenv("TMPDIR");
-  g_file = std::string(tmp && *tmp ? tmp : "/tmp") + "/reef-png-fuzz-" + std::to_string(getpid()) + ".png";
+  g_file = std::string(tmp && *tmp ? tmp : "/tmp") + "/reef-png-fuzz-" + std::to_string(getpid()) +
+           ".png";
   return 0;
 }
 
@@ -36,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reef::Image mem, file;
   std::string whyMem, whyFile;
   bool okMem = reef::decodePNGMemory(data, size, kMaxSide, mem, whyMem);
-  if (okMem) checkPicture(mem, "memory");
-  else if (whyMem.empty()) broken("a failure says why", "memory");
+  if (okMem)
+    checkPicture(mem, "memory");
+  else if (whyMem.empty())
+    broken("a failure says why", "memory");
 
   FILE* f = std::fopen(g_file.c_str(), "wb");
   if (!f) return 0;
@@ -45,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::fclose(f) != 0 || !written) return 0;
   bool okFile = reef::decodePNGFile(g_file, kMaxSide, file, whyFile);
   std::remove(g_file.c_str());
-  if (okFile) checkPicture(file, "file");
-  else if (whyFile.empty()) broken("a failure says why", "file");
+  if (okFile)
+    checkPicture(file, "file");
+  else if (whyFile.empty())
+    broken("a failure says why", "file");
   // An empty input is refused in memory before the decoder sees it; a file of no bytes
   // reaches the decoder, which refuses it too.
   if (okMem != okFile) broken("memory and file agree", whyMem + " / " + whyFile);

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     last = e.frame;
     if (e.line < 1 || e.line > lines) broken("each event from a line", std::to_string(e.line));
     if (!std::isfinite(e.x) || !std::isfinite(e.y)) broken("finite positions", "");
-    if (e.op == headless::Op::Shot && !headless::isShotName(e.file)) broken("plain shot names", e.file);
+    if (e.op == headless::Op::Shot && !headless::isShotName(e.file))
+      broken("plain shot names", e.file);
   }
   if (s.lastFrame != (s.events.empty() ? 0 : s.events.back().frame))
     broken("lastFrame is the last event's", std::to_string(s.lastFrame));

@@ -40,7 +40,8 @@ TEST(DesktopShare, PicturesFolderComesFromUserDirsWhenItIsAPlainPath) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    std::ofstream(config + "/user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n" << c.line << "\n";
+    std::ofstream(config + "/user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n"
+                                              << c.line << "\n";
     EXPECT_EQ(desktop::picturesDir("/home/kid", config), c.want);
   }
   EXPECT_EQ(desktop::picturesDir("/home/kid", config + "/missing"), "/home/kid/Pictures");

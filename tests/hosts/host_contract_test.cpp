@@ -29,13 +29,24 @@ struct SizeCase {
 
 TEST(SharedOptions, SizeTakesOnlyTwoPlainWholeNumbers) {
   const SizeCase cases[] = {
-      {"768x1024", true, 768, 1024}, {"64X48", true, 64, 48},     {"1x1", true, 1, 1},
+      {"768x1024", true, 768, 1024},
+      {"64X48", true, 64, 48},
+      {"1x1", true, 1, 1},
       {"16384x16384", true, 16384, 16384},
-      {"64x64junk", false},          {"64x", false},              {"x64", false},
-      {" 64x64", false},             {"+64x64", false},           {"64x-64", false},
-      {"0x100", false},              {"100x0", false},            {"16385x10", false},
-      {"99999999999x1", false},      {"64*64", false},            {"64x64x64", false},
-      {"", false},                   {"6.5x64", false},
+      {"64x64junk", false},
+      {"64x", false},
+      {"x64", false},
+      {" 64x64", false},
+      {"+64x64", false},
+      {"64x-64", false},
+      {"0x100", false},
+      {"100x0", false},
+      {"16385x10", false},
+      {"99999999999x1", false},
+      {"64*64", false},
+      {"64x64x64", false},
+      {"", false},
+      {"6.5x64", false},
   };
   for (const SizeCase& c : cases) {
     int w = -1, h = -1;
@@ -74,7 +85,8 @@ TEST(SharedOptions, ReaderTakesRefusesOrLeavesEachArgument) {
     int i = 1;
     host::SharedOptions o;
     std::string why;
-    EXPECT_EQ(host::readSharedOption(int(argv.size()), argv.data(), i, o, why), c.result) << c.args[0];
+    EXPECT_EQ(host::readSharedOption(int(argv.size()), argv.data(), i, o, why), c.result)
+        << c.args[0];
     EXPECT_EQ(i, 1 + c.nextIndex) << c.args[0];
     EXPECT_EQ(why.empty(), c.result != R::Refused) << c.args[0];
   }
@@ -96,13 +108,17 @@ class WatchedAudio : public reef::AudioEngine {
     t_.gameWasGone = !lifecycle::launched();
     t_.rendererWasGone = reef::Renderer::current() == nullptr;
   }
-  void playBackgroundMusic(const std::string& f, bool loop) override { rec_.playBackgroundMusic(f, loop); }
+  void playBackgroundMusic(const std::string& f, bool loop) override {
+    rec_.playBackgroundMusic(f, loop);
+  }
   void stopBackgroundMusic() override { rec_.stopBackgroundMusic(); }
   void pauseBackgroundMusic() override { rec_.pauseBackgroundMusic(); }
   void resumeBackgroundMusic() override { rec_.resumeBackgroundMusic(); }
   void setBackgroundMusicVolume(float v) override { rec_.setBackgroundMusicVolume(v); }
   float getBackgroundMusicVolume() const override { return rec_.getBackgroundMusicVolume(); }
-  unsigned int playEffect(const std::string& f, bool loop) override { return rec_.playEffect(f, loop); }
+  unsigned int playEffect(const std::string& f, bool loop) override {
+    return rec_.playEffect(f, loop);
+  }
   void stopEffect(unsigned int id) override { rec_.stopEffect(id); }
   void stopAllEffects() override { rec_.stopAllEffects(); }
   void pauseAllEffects() override { rec_.pauseAllEffects(); }
@@ -203,7 +219,8 @@ TEST_F(Contract, StartsInOrderAndShutsDownInTheReverseOrder) {
   EXPECT_EQ(hostBridge(), &platform) << "the bridge is in place before the game launches";
   ASSERT_TRUE(game.launch(768, 1024));
   EXPECT_NE(reef::Renderer::current(), nullptr);
-  EXPECT_EQ(platform.rec.lines().front(), "music \"BG.mp3\" loop") << "the game sounds through the platform";
+  EXPECT_EQ(platform.rec.lines().front(), "music \"BG.mp3\" loop")
+      << "the game sounds through the platform";
   for (int i = 0; i < 100; ++i) game.frame(1.0 / 60);
   EXPECT_EQ(reef::Director::instance().getRunningScene()->contentName(), "Main_screen");
   game.back();

@@ -9,7 +9,10 @@
 
 namespace {
 
-std::string work() { return std::string(TEST_WORK) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name(); }
+std::string work() {
+  return std::string(TEST_WORK) + "/" +
+         testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 std::string read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -30,8 +33,8 @@ int runner(const std::string& args) {
   std::string dir = work();
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   std::string cmd = std::string("'") + HEADLESS_RUNNER + "' --assets '" + TIDEPOOL_ASSETS_DIR +
-                    "' --writable '" + dir + "/w' --out '" + dir + "/out' --seed 7 " + args + " >'" +
-                    dir + "/stdout' 2>'" + dir + "/stderr'";
+                    "' --writable '" + dir + "/w' --out '" + dir + "/out' --seed 7 " + args +
+                    " >'" + dir + "/stdout' 2>'" + dir + "/stderr'";
   int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -55,12 +58,14 @@ TEST(Runner, ShortRunMakesShotsAndTimedTraceLines) {
         "0.7 shot splash_again.png\n"
         "1.8 back\n"
         "2 quit\n");
-  ASSERT_EQ(runner("--script '" + script + "' --log '" + work() + "/log'"), 0) << read(work() + "/stderr");
+  ASSERT_EQ(runner("--script '" + script + "' --log '" + work() + "/log'"), 0)
+      << read(work() + "/stderr");
   std::string log = read(work() + "/log");
-  for (const char* line : {"[0.000] audio: music \"BG.mp3\" loop\n", "[0.000] audio: music-volume 0.4\n",
-                           "[0.000] scene: SplashScreen\n", "[1.500] scene: Main_screen\n",
-                           "[1.483] audio: effect \"title.mp3\"\n", "[1.800] audio: effect \"Tap_Sound.mp3\"\n",
-                           "[1.800] host: showExitDialog\n"})
+  for (const char* line :
+       {"[0.000] audio: music \"BG.mp3\" loop\n", "[0.000] audio: music-volume 0.4\n",
+        "[0.000] scene: SplashScreen\n", "[1.500] scene: Main_screen\n",
+        "[1.483] audio: effect \"title.mp3\"\n", "[1.800] audio: effect \"Tap_Sound.mp3\"\n",
+        "[1.800] host: showExitDialog\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_EQ(log.find("scene: Level_screen"), std::string::npos);
   std::string a = read(work() + "/out/splash.png"), b = read(work() + "/out/splash_again.png");

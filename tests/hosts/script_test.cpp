@@ -100,7 +100,8 @@ TEST(Script, ScriptsThatWouldFillTheMemoryAreRefusedAtTheLineThatDoesIt) {
   EXPECT_EQ(s.events.size(), fit * perDrag);
   text += "# one more\n5 drag 0 0 1 1 600\n";
   EXPECT_FALSE(headless::parseScript(text, s, error));
-  EXPECT_EQ(error, "line " + std::to_string(fit + 2) + ": the script makes more than 1000000 finger and other events");
+  EXPECT_EQ(error, "line " + std::to_string(fit + 2) +
+                       ": the script makes more than 1000000 finger and other events");
   EXPECT_TRUE(s.events.empty());
 }
 

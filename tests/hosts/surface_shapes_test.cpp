@@ -19,15 +19,15 @@
 namespace {
 
 struct Shape {
-  int w, h;                // the surface
-  int fx, fy, fw, fh;      // where the frame must be
+  int w, h;            // the surface
+  int fx, fy, fw, fh;  // where the frame must be
 };
 
 // A phone, a small phone, a tall phone, a tablet, a landscape tablet, a landscape window.
 const Shape kShapes[] = {
-    {768, 1024, 0, 0, 768, 1024},      {480, 800, 0, 80, 480, 640},
-    {1080, 2340, 0, 450, 1080, 1440},  {1536, 2048, 0, 0, 1536, 2048},
-    {2048, 1536, 448, 0, 1152, 1536},  {1000, 600, 275, 0, 450, 600},
+    {768, 1024, 0, 0, 768, 1024},     {480, 800, 0, 80, 480, 640},
+    {1080, 2340, 0, 450, 1080, 1440}, {1536, 2048, 0, 0, 1536, 2048},
+    {2048, 1536, 448, 0, 1152, 1536}, {1000, 600, 275, 0, 450, 600},
 };
 
 // Each test program runs alone in its own folder (CTest runs the cases side by side).
@@ -49,7 +49,9 @@ struct Mapper {
   double scale() const { return double(s.fw) / 768; }
   int x(double dx) const { return int(std::lround(s.fx + dx * scale())); }
   int y(double dy) const { return int(std::lround(s.fy + dy * scale())); }
-  std::string at(double dx, double dy) const { return std::to_string(x(dx)) + " " + std::to_string(y(dy)); }
+  std::string at(double dx, double dy) const {
+    return std::to_string(x(dx)) + " " + std::to_string(y(dy));
+  }
   // The surface pixel that holds the design point.
   int pixelX(double dx) const { return int(std::floor(s.fx + dx * scale())); }
   int pixelY(double dy) const { return int(std::floor(s.fy + dy * scale())); }
@@ -60,18 +62,20 @@ struct Mapper {
 std::string script(const Mapper& m, bool reference) {
   const Shape& s = m.s;
   if (reference) return "0.5 shot splash.png\n3.8 shot title.png\n3.9 quit\n";
-  std::string margin = s.fx > 0 ? "5 " + std::to_string(s.h / 2) : s.fy > 0 ? std::to_string(s.w / 2) + " 5" : "";
+  std::string margin = s.fx > 0   ? "5 " + std::to_string(s.h / 2)
+                       : s.fy > 0 ? std::to_string(s.w / 2) + " 5"
+                                  : "";
   std::ostringstream o;
   o << "0.5 shot splash.png\n";
   o << "3.8 shot title.png\n";
   if (!margin.empty()) o << "3.9 tap " << margin << "\n";
-  o << "4.2 tap " << m.at(486, 752) << "\n";   // Play
-  o << "5.2 tap " << m.at(209, 632) << "\n";   // the spa picture
+  o << "4.2 tap " << m.at(486, 752) << "\n";     // Play
+  o << "5.2 tap " << m.at(209, 632) << "\n";     // the spa picture
   o << "7.5 down 0 " << m.at(118, 868) << "\n";  // the soap, to her cheeks
   o << "7.8 move 0 " << m.at(230, 520) << "\n";
   o << "8.0 move 0 " << m.at(420, 540) << "\n";
   o << "8.2 up 0 " << m.at(420, 540) << "\n";
-  o << "9.0 tap " << m.at(64, 77) << "\n";     // the settings gear
+  o << "9.0 tap " << m.at(64, 77) << "\n";  // the settings gear
   o << "10 quit\n";
   return o.str();
 }
@@ -87,9 +91,10 @@ ShapeRun play(const Shape& s, bool reference = false) {
   std::string dir = dirFor(s, reference);
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   std::ofstream(dir + "/run.script") << script(m, reference);
-  std::string cmd = std::string("'") + HEADLESS_RUNNER + "' --assets '" + TIDEPOOL_ASSETS_DIR + "' --writable '" +
-                    dir + "/w' --out '" + dir + "' --seed 7 --size " + std::to_string(s.w) + "x" +
-                    std::to_string(s.h) + " --script '" + dir + "/run.script' --log '" + dir + "/log' >/dev/null 2>&1";
+  std::string cmd = std::string("'") + HEADLESS_RUNNER + "' --assets '" + TIDEPOOL_ASSETS_DIR +
+                    "' --writable '" + dir + "/w' --out '" + dir + "' --seed 7 --size " +
+                    std::to_string(s.w) + "x" + std::to_string(s.h) + " --script '" + dir +
+                    "/run.script' --log '" + dir + "/log' >/dev/null 2>&1";
   ShapeRun r;
   int rc = std::system(cmd.c_str());
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -110,14 +115,16 @@ std::string linesBetween(const std::string& log, double from, double to) {
   std::string line, out;
   while (std::getline(in, line)) {
     double t = 0;
-    if (std::sscanf(line.c_str(), "[%lf]", &t) == 1 && t >= from - 1e-9 && t < to - 1e-9) out += line + "\n";
+    if (std::sscanf(line.c_str(), "[%lf]", &t) == 1 && t >= from - 1e-9 && t < to - 1e-9)
+      out += line + "\n";
   }
   return out;
 }
 
 // Along a line from (x0, y0) to (x1, y1) in design units, the design position of the
 // brightest red: where the splash's big circle crosses it.
-double brightest(const reef::Image& im, const Mapper& m, double x0, double y0, double x1, double y1) {
+double brightest(const reef::Image& im, const Mapper& m, double x0, double y0, double x1,
+                 double y1) {
   double best = -1, at = 0;
   for (int i = 0; i <= 400; ++i) {
     double t = i / 400.0, dx = x0 + (x1 - x0) * t, dy = y0 + (y1 - y0) * t;
@@ -148,8 +155,10 @@ TEST_P(Shapes, FrameIsTheSamePictureScaledWithTheSeaAroundIt) {
 
   // The splash's big circle stays round: its width over its height (a stretched frame
   // gives 0.69 on the tall phone and 2.2 in the wide window).
-  double left = brightest(r.splash, m, 100, 419, 145, 419), right = brightest(r.splash, m, 622, 419, 667, 419);
-  double top = brightest(r.splash, m, 383, 136, 383, 181), bottom = brightest(r.splash, m, 383, 657, 383, 702);
+  double left = brightest(r.splash, m, 100, 419, 145, 419),
+         right = brightest(r.splash, m, 622, 419, 667, 419);
+  double top = brightest(r.splash, m, 383, 136, 383, 181),
+         bottom = brightest(r.splash, m, 383, 657, 383, 702);
   double roundness = (right - left) / (bottom - top);
   EXPECT_NEAR(roundness, 1.0, 0.03) << s.w << "x" << s.h;
   std::printf("%dx%d: circle width/height %.3f\n", s.w, s.h, roundness);
@@ -169,7 +178,8 @@ TEST_P(Shapes, FrameIsTheSamePictureScaledWithTheSeaAroundIt) {
         n += 3;
       }
     }
-    EXPECT_LT(sum / double(n), 4.0) << s.w << "x" << s.h << (pair == &r.splash ? " splash" : " title");
+    EXPECT_LT(sum / double(n), 4.0)
+        << s.w << "x" << s.h << (pair == &r.splash ? " splash" : " title");
     std::printf("%dx%d: %s differs from the 768 x 1024 shot by %.2f a channel\n", s.w, s.h,
                 pair == &r.splash ? "splash" : "title", sum / double(n));
   }
@@ -199,8 +209,11 @@ TEST_P(Shapes, FrameIsTheSamePictureScaledWithTheSeaAroundIt) {
   EXPECT_EQ(linesBetween(r.log, 3.9, 4.2), "") << r.log;
   EXPECT_NE(linesBetween(r.log, 4.2, 5.2).find("scene: Level_screen"), std::string::npos) << r.log;
   EXPECT_NE(linesBetween(r.log, 5.2, 7.5).find("scene: spa"), std::string::npos) << r.log;
-  EXPECT_NE(linesBetween(r.log, 7.5, 9.0).find("flag -> "), std::string::npos) << "the soap reached her face\n" << r.log;
-  EXPECT_NE(linesBetween(r.log, 9.0, 10).find("audio: effect \"Tap_Sound.mp3\""), std::string::npos) << r.log;
+  EXPECT_NE(linesBetween(r.log, 7.5, 9.0).find("flag -> "), std::string::npos)
+      << "the soap reached her face\n"
+      << r.log;
+  EXPECT_NE(linesBetween(r.log, 9.0, 10).find("audio: effect \"Tap_Sound.mp3\""), std::string::npos)
+      << r.log;
   if (!HasFailure()) std::system(("rm -rf '" + dirFor(s, false) + "'").c_str());
 }
 

@@ -113,13 +113,20 @@ Journey runJourney(const std::string& name, const std::string& script, const Run
   std::string errPath = run.dir + "/stderr.txt";
 
   std::vector<std::string> args = {JOURNEY_RUNNER,
-                                   "--size", opt.size,
-                                   "--script", scriptPath,
-                                   "--out", run.outDir,
-                                   "--writable", run.writableDir,
-                                   "--assets", opt.assets.empty() ? assetsDir() : opt.assets,
-                                   "--seed", std::to_string(opt.seed),
-                                   "--log", logPath};
+                                   "--size",
+                                   opt.size,
+                                   "--script",
+                                   scriptPath,
+                                   "--out",
+                                   run.outDir,
+                                   "--writable",
+                                   run.writableDir,
+                                   "--assets",
+                                   opt.assets.empty() ? assetsDir() : opt.assets,
+                                   "--seed",
+                                   std::to_string(opt.seed),
+                                   "--log",
+                                   logPath};
   if (opt.seconds > 0) {
     args.push_back("--seconds");
     args.push_back(std::to_string(opt.seconds));

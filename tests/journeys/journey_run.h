@@ -15,15 +15,15 @@ struct LogLine {
 
 struct RunOptions {
   std::string size = "768x1024";
-  double seconds = 0;   // 0: the runner's default (one second after the last command)
+  double seconds = 0;  // 0: the runner's default (one second after the last command)
   int seed = 1;
-  std::string assets;   // "" : the built asset folder
-  std::string writable; // "" : a fresh folder inside the run folder
+  std::string assets;    // "" : the built asset folder
+  std::string writable;  // "" : a fresh folder inside the run folder
 };
 
 struct Journey {
   int status = -1;
-  std::string dir;       // the run's own folder (log, shots, writable folder)
+  std::string dir;  // the run's own folder (log, shots, writable folder)
   std::string outDir;
   std::string writableDir;
   std::string stderrText;
@@ -53,7 +53,9 @@ std::string scriptsDir();
 std::string workDir();
 
 // Mean RGB of a rectangle of a shot (pixels, origin top left).
-struct Rgb { double r = 0, g = 0, b = 0; };
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
 Rgb meanColour(const reef::Image& im, int x, int y, int w, int h);
 // Share of pixels in the rectangle whose colour differs by more than `tol` in any channel.
 double differingShare(const reef::Image& a, const reef::Image& b, int x, int y, int w, int h,

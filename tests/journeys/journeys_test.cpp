@@ -71,7 +71,8 @@ void expectAdvertisementOnEveryArrival(const Journey& run) {
     if (l.text == "scene: Level_screen") {
       ++arrivals;
       EXPECT_EQ(run.countBetween("host: showFullAd", last + 0.001, l.t), 1)
-          << "arrival at " << l.t << "\n" << run.dump();
+          << "arrival at " << l.t << "\n"
+          << run.dump();
       last = l.t;
     }
   }
@@ -253,12 +254,14 @@ TEST(Fault, LostContextKeepsThePaintingInProgress) {
   s.back().wait(1.0).enter(Activity::MakeUp);
   halfLipstick(s);
   s.wait(1.0 / 60).shot("lips_a.png").cmd("lose-context").shot("lips_b.png");
-  s.stroke(0, {journeys::kLips.x + 40, journeys::kLips.y}, {journeys::kLips.x - 40, journeys::kLips.y}, 20);
+  s.stroke(0, {journeys::kLips.x + 40, journeys::kLips.y},
+           {journeys::kLips.x - 40, journeys::kLips.y}, 20);
   s.wait(1.0 / 60).up(0, {journeys::kLips.x - 40, journeys::kLips.y}).wait(1.0);
   // The hair list, dragged and let go: it is gliding when the context goes.
   s.tap({journeys::kCategoryX[1], journeys::kCategoryY}).wait(1.5);
   s.down(0, {journeys::kListX, journeys::kListY[2]})
-      .stroke(0, {journeys::kListX, journeys::kListY[2]}, {journeys::kListX, journeys::kListY[0]}, 6);
+      .stroke(0, {journeys::kListX, journeys::kListY[2]}, {journeys::kListX, journeys::kListY[0]},
+              6);
   s.wait(1.0 / 60).up(0, {journeys::kListX, journeys::kListY[0]}).wait(2.0 / 60);
   s.shot("list_a.png").cmd("lose-context").shot("list_b.png").wait(1.0);
   // Half-way through the level button's fade.
@@ -268,7 +271,8 @@ TEST(Fault, LostContextKeepsThePaintingInProgress) {
   ASSERT_EQ(run.status, 0) << run.dump();
   EXPECT_EQ(run.count("notification: event_come_to_foreground"), 4) << run.dump();
   for (const char* name : {"soap", "lips", "list", "fade"}) {
-    reef::Image a = run.shot(std::string(name) + "_a.png"), b = run.shot(std::string(name) + "_b.png");
+    reef::Image a = run.shot(std::string(name) + "_a.png"),
+                b = run.shot(std::string(name) + "_b.png");
     ASSERT_EQ(a.width, 768) << name;
     EXPECT_EQ(journeys::differingShare(a, b, 0, 0, 768, 1024, 0), 0) << name;
   }
@@ -311,7 +315,8 @@ TEST(Fault, SeveralFingersAndAFingerThatNeverLifts) {
   s.down(0, journeys::kLipstick).down(1, {journeys::kListX, journeys::kListY[2]});
   for (int i = 1; i <= 20; ++i) {
     s.wait(1.0 / 60);
-    s.move(0, {journeys::kLipstick.x + (journeys::kLips.x - journeys::kLipstick.x) * i / 20, journeys::kLips.y});
+    s.move(0, {journeys::kLipstick.x + (journeys::kLips.x - journeys::kLipstick.x) * i / 20,
+               journeys::kLips.y});
     s.move(1, {journeys::kListX, journeys::kListY[2] - 10 * i});
   }
   s.wait(1.0 / 60).up(0, journeys::kLips).up(1, {journeys::kListX, journeys::kListY[0]}).wait(1.0);
@@ -321,9 +326,9 @@ TEST(Fault, SeveralFingersAndAFingerThatNeverLifts) {
   s.wait(1.0).back().wait(1.0);
   Journey run = runJourney(testName(), s.text());
   ASSERT_EQ(run.status, 0) << run.dump();
-  std::vector<std::string> want = {"SplashScreen", "Main_screen", "Level_screen", "spa",
-                                   "Level_screen", "MakeOver",    "Level_screen", "DressUp",
-                                   "Level_screen"};
+  std::vector<std::string> want = {"SplashScreen", "Main_screen",  "Level_screen",
+                                   "spa",          "Level_screen", "MakeOver",
+                                   "Level_screen", "DressUp",      "Level_screen"};
   EXPECT_EQ(run.scenes(), want) << run.dump();
   double hair = run.first("left scroll 2");
   EXPECT_GT(hair, 0) << run.dump();

@@ -257,7 +257,9 @@ TEST_F(MakeUpPaintTest, PickingUpAToolOverTheListTapsNoIcon) {
     frames(1);
     Sprite* tool = m->*t.tool;
     VEScrollView* list = m->itemLists[t.category - 1];
-    auto world = [](Node* n) { return n->getParent()->nodeToWorldTransform().applyRect(n->boundingBox()); };
+    auto world = [](Node* n) {
+      return n->getParent()->nodeToWorldTransform().applyRect(n->boundingBox());
+    };
     const Rect toolBox = world(tool), window = world(list);
     // A point on the tool, inside the list's window and on one of its icons.
     Vec2 p;
@@ -304,7 +306,8 @@ TEST_F(MakeUpPaintTest, TheSnapshotLeavesTheLeftPanelAlone) {
   auto hidden = frame();
   m->paintTexture->setVisible(true);
   up(lips);
-  Rect panel = m->leftPanel->getParent()->nodeToWorldTransform().applyRect(m->leftPanel->boundingBox());
+  Rect panel = m->leftPanel->getParent()->nodeToWorldTransform().applyRect(
+      m->leftPanel->boundingBox());
   int differing = 0;
   for (int y = std::max(0, int(panel.minY())); y < std::min(1024, int(panel.maxY())); ++y)
     for (int x = std::max(0, int(panel.minX())); x < std::min(768, int(panel.maxX())); ++x) {

@@ -11,7 +11,8 @@ namespace {
 const Rect kWindow(0, 0, 768, 1024);
 
 bool outsideWindow(Node* n) {
-  return !kWindow.intersectsRect(n->getParent()->nodeToWorldTransform().applyRect(n->boundingBox()));
+  return !kWindow.intersectsRect(
+      n->getParent()->nodeToWorldTransform().applyRect(n->boundingBox()));
 }
 }  // namespace
 
@@ -42,8 +43,8 @@ TEST_F(MakeUpTest, FaceShowsTheLookIndicesAtCreation) {
 TEST_F(MakeUpTest, ToolsListsAndLeftPanelWaitOutsideTheWindow) {
   open();
   seconds(3);
-  for (Node* n : {(Node*)m->lipstick, (Node*)m->eyeShadowBrush, (Node*)m->blusherBrush,
-                  (Node*)m->leftPanel})
+  for (Node* n :
+       {(Node*)m->lipstick, (Node*)m->eyeShadowBrush, (Node*)m->blusherBrush, (Node*)m->leftPanel})
     EXPECT_TRUE(outsideWindow(n));
   for (VEScrollView* list : m->itemLists) {
     EXPECT_EQ(list->getPosition(), Vec2(-300, 570));
@@ -113,7 +114,8 @@ TEST_F(MakeUpTest, ItemListsHoldTheirIconsTaggedByCategoryAndNumber) {
   const struct {
     int items;
     float dx, scale;
-  } lists[6] = {{10, -20, 0.8f}, {10, 10, 1}, {7, 20, 1}, {7, 20, 0.8f}, {14, 1, 1}, {7, -15, 0.8f}};
+  } lists[6] = {{10, -20, 0.8f}, {10, 10, 1}, {7, 20, 1},
+                {7, 20, 0.8f},   {14, 1, 1},  {7, -15, 0.8f}};
   for (int k = 1; k <= 6; ++k) {
     SCOPED_TRACE(k);
     VEScrollView* list = m->itemLists[k - 1];

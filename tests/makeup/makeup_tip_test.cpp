@@ -109,13 +109,15 @@ TEST_F(MakeUpTest, EveryToolPaintsWhereItsTipIsDrawn) {
     EXPECT_GE(toolPx.alpha(stamp), 200) << "nothing of the tool is drawn where it paints";
     const Vec2 away = stamp - tool->getPosition();
     const Vec2 out = away * (1 / away.length());
-    EXPECT_LT(toolPx.alpha(stamp + out * kTipReach), 40) << "the stamp point lies inside the tool, not at its tip";
+    EXPECT_LT(toolPx.alpha(stamp + out * kTipReach), 40)
+        << "the stamp point lies inside the tool, not at its tip";
 
     // The stroke opened the snapshot there, so the face layer's colour shows under the tip.
     const Pixels paint{m->paintTexture->readPixels()};
     EXPECT_LT(paint.alpha(stamp), 40) << "nothing painted under the tip";
     ASSERT_GT(maxAlpha(colour), 60) << "the face layer draws nothing";
-    EXPECT_GE(colour.alpha(stamp), maxAlpha(colour) * 9 / 10) << "the face layer has no colour under the tip";
+    EXPECT_GE(colour.alpha(stamp), maxAlpha(colour) * 9 / 10)
+        << "the face layer has no colour under the tip";
     if (t.tipShowsItsColour && toolPx.at(stamp) && colour.at(stamp)) {
       EXPECT_LT(colourDistance(toolPx.at(stamp), colour.at(stamp)), 90)
           << "the tip is not drawn in the colour it paints";

@@ -259,7 +259,7 @@ TEST_F(Level, AnActivityAndHomeDueInOneFrameLeaveForTheFirstAlone) {
 }
 
 struct HomeCase {
-  float below;   // how far below the Home button's centre the finger lands (layer units)
+  float below;  // how far below the Home button's centre the finger lands (layer units)
   float leavesAfter;
 };
 

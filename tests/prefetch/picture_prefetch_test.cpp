@@ -54,7 +54,10 @@ TEST_F(Prefetch, TakesWhatWasDecodedAheadOnce) {
   struct Case {
     const char* name;
     bool found;
-  } cases[] = {{"a.png", true}, {"a.png", false}, {"broken.png", true}, {"missing.png", false},
+  } cases[] = {{"a.png", true},
+               {"a.png", false},
+               {"broken.png", true},
+               {"missing.png", false},
                {"b.png", false}};
   for (const Case& c : cases) {
     DecodedPicture got;

@@ -26,8 +26,8 @@ std::set<std::string> cachedPictures() {
 }
 
 TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
-  const ScreenId screens[] = {ScreenId::Splash, ScreenId::Title, ScreenId::ActivitySelection,
-                              ScreenId::Spa, ScreenId::MakeUp, ScreenId::DressUp};
+  const ScreenId screens[] = {ScreenId::Splash, ScreenId::Title,  ScreenId::ActivitySelection,
+                              ScreenId::Spa,    ScreenId::MakeUp, ScreenId::DressUp};
   for (ScreenId id : screens) {
     reef::TextureCache::instance().removeAll();
     reef::RefPtr<reef::Scene> scene = makeScene(id);
@@ -36,8 +36,10 @@ TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
     std::set<std::string> listed(screenPictures(id).begin(), screenPictures(id).end());
     std::string want;
     for (const std::string& n : loaded) want += "    \"" + n + "\",\n";
-    EXPECT_EQ(listed, loaded) << "screen " << int(id) << " builds with (list them in the order "
-                                 "the screen loads them):\n" << want;
+    EXPECT_EQ(listed, loaded) << "screen " << int(id)
+                              << " builds with (list them in the order "
+                                 "the screen loads them):\n"
+                              << want;
     scene = nullptr;
     reef::Director::instance().reset();
     reef::Director::instance().setFrameSize(768, 1024);

@@ -1,7 +1,7 @@
 // Compositing: premultiplied pictures, the erase blend of the brush and the
 // fill-the-holes blend of the overlays.
-#include "render_fixture.h"
 #include "engine/scene/render_texture.h"
+#include "render_fixture.h"
 
 using namespace reef;
 
@@ -43,7 +43,10 @@ TEST_F(Blending, EraseStampMultipliesColourAndAlphaByOneMinusBrushAlpha) {
   GLRenderer* r = open(32, 32);
   ASSERT_NE(r, nullptr);
   const BlendFunc erase{gl::ZERO, gl::ONE_MINUS_SRC_ALPHA};
-  struct Case { uint8_t brushAlpha; int stamps; };
+  struct Case {
+    uint8_t brushAlpha;
+    int stamps;
+  };
   for (Case c : {Case{255, 1}, Case{64, 1}, Case{128, 2}}) {
     SCOPED_TRACE(testing::Message() << "alpha " << int(c.brushAlpha) << " x" << c.stamps);
     RenderTexture* paint = filled(16, 16, 0.8f, 0.4f, 0.2f, 1.0f);
@@ -53,8 +56,8 @@ TEST_F(Blending, EraseStampMultipliesColourAndAlphaByOneMinusBrushAlpha) {
     paint->end();
     auto px = paint->readPixels();
     double keep = std::pow(1.0 - c.brushAlpha / 255.0, c.stamps);
-    const uint8_t* erased = &px[(8 * 16 + 2) * 4];   // left half
-    const uint8_t* kept = &px[(8 * 16 + 12) * 4];    // right half
+    const uint8_t* erased = &px[(8 * 16 + 2) * 4];  // left half
+    const uint8_t* kept = &px[(8 * 16 + 12) * 4];   // right half
     EXPECT_NEAR(erased[0], 204 * keep, 2);
     EXPECT_NEAR(erased[1], 102 * keep, 2);
     EXPECT_NEAR(erased[2], 51 * keep, 2);

@@ -1,10 +1,10 @@
 // A lost drawing context: every kind of GPU object comes back, nothing leaks on a context
 // that survives, and a saved copy never replaces newer contents.
-#include "render_fixture.h"
 #include "engine/render/render_target.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "render_fixture.h"
 
 using namespace reef;
 
@@ -65,8 +65,8 @@ class LostContext : public RenderTest {
 TEST_F(LostContext, EveryKindOfGpuObjectComesBackPixelIdentical) {
   struct Case {
     const char* what;
-    bool stillValid;     // the context works when the loss is announced
-    bool newContext;     // a new context replaces it (else the old one survived)
+    bool stillValid;  // the context works when the loss is announced
+    bool newContext;  // a new context replaces it (else the old one survived)
   };
   for (Case c : {Case{"pause, then a new context", true, true},
                  Case{"pause, and the context survives", true, false},

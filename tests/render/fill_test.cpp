@@ -1,8 +1,8 @@
 // Drawing less for the same picture: pictures drawn only where they are visible, and grid
 // passes bounded to what their subtree drew.
-#include "render_fixture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "render_fixture.h"
 
 using namespace reef;
 
@@ -19,9 +19,12 @@ class Fill : public RenderTest {
       for (int x = 0; x < 40; ++x) {
         uint8_t* p = &px[(size_t(y) * 40 + x) * 4];
         bool in = x >= 22 && x < 32 && y >= 4 && y < 10;
-        if (opaque) p[0] = uint8_t(x * 6), p[1] = uint8_t(y * 8), p[2] = 90, p[3] = 255;
-        else if (in) p[0] = x < 27 ? 200 : 20, p[1] = 60, p[2] = 0, p[3] = 255;
-        else if (x == 21 && y >= 4 && y < 10) p[0] = 60, p[1] = 20, p[3] = 128;
+        if (opaque)
+          p[0] = uint8_t(x * 6), p[1] = uint8_t(y * 8), p[2] = 90, p[3] = 255;
+        else if (in)
+          p[0] = x < 27 ? 200 : 20, p[1] = 60, p[2] = 0, p[3] = 255;
+        else if (x == 21 && y >= 4 && y < 10)
+          p[0] = 60, p[1] = 20, p[3] = 128;
       }
     return Texture::createFromPixels(40, 30, px.data());
   }
@@ -62,9 +65,12 @@ TEST_F(Fill, SpritesDrawTheSamePixelsWithLessFill) {
     s->setFlipX(c.flipX);
     auto draw = [&](bool sprite) {
       r->beginFrame();
-      r->drawSolidRect(Rect(0, 0, 96, 96), Color4F{0.1f, 0.3f, 0.5f, 1}, BlendFunc::premultiplied());
-      if (sprite) s->visit(*r, AffineTransform::identity());
-      else wholeQuad(*r, t, s->nodeToWorldTransform(), c.flipX);
+      r->drawSolidRect(Rect(0, 0, 96, 96), Color4F{0.1f, 0.3f, 0.5f, 1},
+                       BlendFunc::premultiplied());
+      if (sprite)
+        s->visit(*r, AffineTransform::identity());
+      else
+        wholeQuad(*r, t, s->nodeToWorldTransform(), c.flipX);
       r->endFrame();
       return surface_->readRGB();
     };

@@ -1,9 +1,9 @@
 // The frame: exact-fit scissors, draw-call batching, the waves effect.
-#include "render_fixture.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "render_fixture.h"
 
 using namespace reef;
 
@@ -13,7 +13,9 @@ namespace {
 class Frame : public RenderTest {};
 
 TEST_F(Frame, ScissorInDesignUnitsClipsAtAnyFrameSize) {
-  struct Case { int w, h; };
+  struct Case {
+    int w, h;
+  };
   for (Case c : {Case{100, 100}, Case{300, 150}}) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     GLRenderer* r = open(c.w, c.h, 200, 100);  // design 200 x 100, stretched
@@ -45,7 +47,8 @@ TEST_F(Frame, ScissorInDesignUnitsClipsAtAnyFrameSize) {
 TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
   GLRenderer* r = open(128, 128);
   ASSERT_NE(r, nullptr);
-  for (int i = 0; i < 4; ++i) writePNG("icon" + std::to_string(i) + ".png", 12, 12, 60 * i, 90, 200, 255);
+  for (int i = 0; i < 4; ++i)
+    writePNG("icon" + std::to_string(i) + ".png", 12, 12, 60 * i, 90, 200, 255);
   writePNG("backdrop.png", 600, 600, 10, 40, 90, 255);  // too big for the atlas
   Scene* scene = Scene::create();
   scene->retain();
@@ -57,12 +60,18 @@ TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
     s->setPosition(10 + i * 9, 40);
     scene->addChild(s);
   }
-  struct Case { const char* what; std::function<void()> change; int calls; int passes; };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int calls;
+    int passes;
+  };
   Sprite* eraser = nullptr;
   Node* group = nullptr;
   Case cases[] = {
       {"backdrop + 12 icons of 4 pictures", [] {}, 2, 0},
-      {"an icon with another blend splits the row", [&] {
+      {"an icon with another blend splits the row",
+       [&] {
          eraser = Sprite::create("icon1.png");
          eraser->setBlendFunc({gl::ONE_MINUS_DST_ALPHA, gl::ONE});
          eraser->setPosition(60, 90);
@@ -70,22 +79,25 @@ TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
          Sprite* after = Sprite::create("icon2.png");
          after->setPosition(70, 90);
          scene->addChild(after);
-       }, 4, 0},
-      {"a rippling lone sprite draws itself", [&] {
-         back->enableWavesGrid().active = true;
-       }, 4, 0},
-      {"a rippling group needs the off-screen pass", [&] {
+       },
+       4, 0},
+      {"a rippling lone sprite draws itself", [&] { back->enableWavesGrid().active = true; }, 4, 0},
+      {"a rippling group needs the off-screen pass",
+       [&] {
          group = Node::create();
          Sprite* inside = Sprite::create("icon3.png");
          inside->setPosition(30, 100);
          group->addChild(inside);
          group->enableWavesGrid().active = true;
          scene->addChild(group);
-       }, 6, 1},  // the icon into the grid, the grid onto the frame
-      {"an invisible picture costs nothing", [&] {
+       },
+       6, 1},  // the icon into the grid, the grid onto the frame
+      {"an invisible picture costs nothing",
+       [&] {
          Sprite* missing = Sprite::create("no_such_picture.png");
          scene->addChild(missing);
-       }, 6, 1},
+       },
+       6, 1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

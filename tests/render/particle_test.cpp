@@ -1,8 +1,8 @@
 // Particle effects: free particles that stay where they were born, both emitter kinds,
 // finite and endless runs.
-#include "render_fixture.h"
 #include "engine/scene/node.h"
 #include "engine/scene/particle_system.h"
+#include "render_fixture.h"
 
 using namespace reef;
 
@@ -26,7 +26,8 @@ class Particles : public RenderTest {
                        real("finishColorGreen", 1) + real("finishColorBlue", 1) +
                        real("finishColorAlpha", 1) + extra +
                        "<key>textureFileName</key><string>p.png</string>";
-    writeFile(name, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+    writeFile(name,
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>");
     return ParticleSystem::create(name);
   }
   void drawTree(Node* n) {
@@ -62,9 +63,9 @@ TEST_F(Particles, MovingEmitterLeavesATrailInItsParentsSpace) {
 TEST_F(Particles, RadiusEmitterPlacesParticlesOnTheRingScaledWithTheEmitter) {
   ASSERT_NE(open(100, 100), nullptr);
   // Angle 0, a ring of radius 20 that neither shrinks nor turns.
-  ParticleSystem* ps = effect("ring.plist", -1, 10, 100,
-                              real("emitterType", 1) + real("maxRadius", 20) +
-                                  real("minRadius", 20) + real("angle", 0));
+  ParticleSystem* ps = effect(
+      "ring.plist", -1, 10, 100,
+      real("emitterType", 1) + real("maxRadius", 20) + real("minRadius", 20) + real("angle", 0));
   ps->retain();
   ps->setPosition(40, 50);
   for (int i = 0; i < 30; ++i) ps->update(1.0f / 60);

@@ -1,9 +1,9 @@
 // Broken and hostile picture and particle files: one log line, an empty result, no crash.
 #include <zlib.h>
 
-#include "render_fixture.h"
 #include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
+#include "render_fixture.h"
 
 using namespace reef;
 
@@ -15,7 +15,9 @@ class Refusals : public RenderTest {};
 std::string pngHeaderOnly(int w, int h) {
   // Signature and an IHDR claiming w x h, then nothing.
   std::string s("\x89PNG\r\n\x1a\n", 8);
-  auto be32 = [&](uint32_t v) { for (int i = 3; i >= 0; --i) s += char((v >> (8 * i)) & 255); };
+  auto be32 = [&](uint32_t v) {
+    for (int i = 3; i >= 0; --i) s += char((v >> (8 * i)) & 255);
+  };
   be32(13);
   std::string ihdr = "IHDR";
   for (int i = 3; i >= 0; --i) ihdr += char((uint32_t(w) >> (8 * i)) & 255);
@@ -38,8 +40,8 @@ TEST_F(Refusals, BrokenPicturesGiveAnEmptyTextureAndOneLogLine) {
   writeFile("empty.png", "");
   writeFile("huge.png", pngHeaderOnly(100000, 100000));  // would need 40 GB
   writePNG("wide.png", 4097, 1, 255, 255, 255, 255);
-  for (const char* name : {"missing.png", "truncated.png", "corrupt.png", "text.png",
-                           "empty.png", "huge.png", "wide.png", "../good.png", "/etc/passwd"}) {
+  for (const char* name : {"missing.png", "truncated.png", "corrupt.png", "text.png", "empty.png",
+                           "huge.png", "wide.png", "../good.png", "/etc/passwd"}) {
     SCOPED_TRACE(name);
     logs.clear();
     Texture* t = TextureCache::instance().addImage(name);
@@ -117,7 +119,7 @@ std::string gzip(const std::string& in) {
 TEST_F(Refusals, BrokenAndHostileParticleFilesAreRefusedCleanly) {
   ASSERT_NE(open(32, 32), nullptr);
   writePNG("dot.png", 4, 4, 255, 255, 255, 255);
-  writePNG("../outside.png", 4, 4, 255, 255, 255, 255);  // beside the asset folder
+  writePNG("../outside.png", 4, 4, 255, 255, 255, 255);   // beside the asset folder
   std::string bomb = gzip(std::string(64u << 20, '\0'));  // 64 MiB of zeros
   struct Case {
     const char* file;
@@ -132,12 +134,13 @@ TEST_F(Refusals, BrokenAndHostileParticleFilesAreRefusedCleanly) {
       {"dotdot.plist", stillEffect(str("textureFileName", "../outside.png")), "refused", false},
       {"absolute.plist", stillEffect(str("textureFileName", path("dot.png"))), "refused", false},
       {"deep.plist", stillEffect(str("textureFileName", "a/../../outside.png")), "refused", false},
-      {"badbase64.plist", stillEffect(str("textureImageData", "@@@not base64@@@")), "base64", false},
+      {"badbase64.plist", stillEffect(str("textureImageData", "@@@not base64@@@")), "base64",
+       false},
       {"bomb.plist", stillEffect(str("textureImageData", base64(bomb))), "decompress", false},
       {"many.plist", stillEffect(real("maxParticles", 1e9) + str("textureFileName", "dot.png")),
        "capped", true},
-      {"embedded.plist",
-       stillEffect(str("textureImageData", base64(gzip(readFile("dot.png"))))), "", true},
+      {"embedded.plist", stillEffect(str("textureImageData", base64(gzip(readFile("dot.png"))))),
+       "", true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -73,10 +73,10 @@ class RenderTest : public ::testing::Test {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
   // An RGBA PNG (straight alpha) filled with one colour.
-  void writePNG(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b,
-                uint8_t a) {
+  void writePNG(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = a;
+    for (size_t i = 0; i < px.size(); i += 4)
+      px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = a;
     writePNGPixels(name, w, h, px);
   }
   void writePNGPixels(const std::string& name, int w, int h, const std::vector<uint8_t>& px) {
@@ -102,13 +102,13 @@ class RenderTest : public ::testing::Test {
   // A texture of one premultiplied colour.
   static reef::Texture* solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = a;
+    for (size_t i = 0; i < px.size(); i += 4)
+      px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = a;
     return reef::Texture::createFromPixels(w, h, px.data());
   }
   // A screen-aligned quad of the texture (or white with tex null).
   static void quad(reef::Renderer& r, reef::Texture* t, float x, float y, float w, float h,
-                   reef::BlendFunc blend = reef::BlendFunc::premultiplied(),
-                   uint8_t alpha = 255) {
+                   reef::BlendFunc blend = reef::BlendFunc::premultiplied(), uint8_t alpha = 255) {
     float u0 = t ? t->u0() : 0, v0 = t ? t->v0() : 0, u1 = t ? t->u1() : 1, v1 = t ? t->v1() : 1;
     reef::Vertex q[4] = {{x, y, u0, v0, alpha, alpha, alpha, alpha},
                          {x + w, y, u1, v0, alpha, alpha, alpha, alpha},
@@ -126,10 +126,10 @@ class RenderTest : public ::testing::Test {
 
 }  // namespace rt
 
-#define EXPECT_RGB_NEAR(px, R, G, B, tol)  \
-  do {                                     \
-    auto p_ = (px);                        \
-    EXPECT_NEAR(p_.r, R, tol) << "red";    \
-    EXPECT_NEAR(p_.g, G, tol) << "green";  \
-    EXPECT_NEAR(p_.b, B, tol) << "blue";   \
+#define EXPECT_RGB_NEAR(px, R, G, B, tol) \
+  do {                                    \
+    auto p_ = (px);                       \
+    EXPECT_NEAR(p_.r, R, tol) << "red";   \
+    EXPECT_NEAR(p_.g, G, tol) << "green"; \
+    EXPECT_NEAR(p_.b, B, tol) << "blue";  \
   } while (0)

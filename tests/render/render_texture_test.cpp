@@ -1,12 +1,12 @@
 // Render textures: saving, lining up with the live tree, surviving a lost context.
 #include <png.h>
 
-#include "render_fixture.h"
 #include "engine/render/png_io.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "render_fixture.h"
 
 using namespace reef;
 
@@ -49,7 +49,10 @@ TEST_F(RenderTextures, SavedPictureIsUprightRGBWithoutAlpha) {
 TEST_F(RenderTextures, SaveFailureIsReportedAndLogged) {
   ASSERT_NE(open(16, 16), nullptr);
   RenderTexture* t = RenderTexture::create(8, 8);
-  struct Case { const char* name; const char* why; };
+  struct Case {
+    const char* name;
+    const char* why;
+  };
   for (Case c : {Case{"../escape.png", "plain file"}, Case{"a/b.png", "plain file"},
                  Case{"missing_dir_file.png", "cannot"}}) {
     SCOPED_TRACE(c.name);

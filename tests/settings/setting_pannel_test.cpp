@@ -49,7 +49,8 @@ Vec2 onScreen(reef::Node* n) { return n->convertToWorldSpace(n->getAnchorPointIn
 // The picture an item shows (its normal image).
 std::string pictureOf(MenuItemImage* item) {
   for (reef::Node* c : item->getChildren())
-    if (auto* s = dynamic_cast<reef::Sprite*>(c); s && s->isVisible()) return s->getTexture()->name();
+    if (auto* s = dynamic_cast<reef::Sprite*>(c); s && s->isVisible())
+      return s->getTexture()->name();
   return "";
 }
 
@@ -143,7 +144,7 @@ TEST_F(SettingPannelTest, UnfoldsAndFoldsTheRowWithHops) {
   EXPECT_FALSE(panel->levelButton->isVisible());  // waits 0.2 s
   seconds(0.3);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(row(i)->isVisible());
-  seconds(0.75);  // the level button, last to start, lands at 1 s
+  seconds(0.75);                            // the level button, last to start, lands at 1 s
   float expected[] = {112, 220, 336, 448};  // level, sound, music, share
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(offsetOf(row(i)), expected[i], 0.01) << i;
@@ -232,7 +233,7 @@ TEST_F(SettingPannelTest, LevelButtonFadesToActivitySelectionAndMutedMusicStays)
   EXPECT_EQ(screen<Salon>(), nullptr);  // the activity is gone
   EXPECT_NE(running(), nullptr);
   EXPECT_EQ(audio->getBackgroundMusicVolume(), 0);  // still muted here
-  SettingPannel::create();                            // the next activity's panel
+  SettingPannel::create();                          // the next activity's panel
   EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.2f);
   EXPECT_EQ(audio->getEffectsVolume(), 1);
 }

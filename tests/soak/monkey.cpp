@@ -7,8 +7,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
 #include "engine/scene/menu.h"
-#include "hosts/common/game_host.h"
 #include "engine/scene/sprite.h"
+#include "hosts/common/game_host.h"
 #include "widgets/VEScrollView.h"
 
 namespace soak {
@@ -47,7 +47,9 @@ const std::vector<ScreenPlan>& plans() {
         {"More.png", 0.8, G::Tap, true},
         {"title.png", 1.5, G::Tap, true},
         {"character_", 0.3, G::Drag, false}},
-       0.6, 0.6, false},
+       0.6,
+       0.6,
+       false},
       {"Level_screen",
        {{"thumb_1.png", 4, G::Tap, true},
         {"thumb_2.png", 4, G::Tap, true},
@@ -55,7 +57,9 @@ const std::vector<ScreenPlan>& plans() {
         {"home.png", 0.8, G::Tap, true},
         {"grass_", 0.3, G::Tap, false},
         {"name_", 0.2, G::Hold, false}},
-       0.5, 0.8, false},
+       0.5,
+       0.8,
+       false},
       {"spa",
        {{"soap.png", 3, G::Drag, true},
         {"shower_", 2, G::Drag, true},
@@ -71,7 +75,9 @@ const std::vector<ScreenPlan>& plans() {
         {"next.png", 5, G::Tap, true},
         {"prev.png", 1, G::Tap, true},
         {"spa_character.png", 0.3, G::Hold, false}},
-       0.15, 0.8, true},
+       0.15,
+       0.8,
+       true},
       {"MakeOver",
        {{"m_btn_", 4, G::Tap, true},
         {"icon_m_eye_", 1.5, G::Tap, true},
@@ -84,7 +90,9 @@ const std::vector<ScreenPlan>& plans() {
         {"m_lips_", 2, G::Drag, true},
         {"icon_eyeshadow_Brush.png", 3, G::Drag, true},
         {"blusher_brush.png", 3, G::Drag, true}},
-       0.15, 0.6, true},
+       0.15,
+       0.6,
+       true},
       {"DressUp",
        {{"dress_Button_", 4, G::Tap, true},
         {"dress_Button_", 1.5, G::Scroll, false},
@@ -95,7 +103,9 @@ const std::vector<ScreenPlan>& plans() {
         {"icon_d_hair_", 2.5, G::Tap, true},
         {"icon_necklace_", 2.5, G::Tap, true},
         {"icon_", 1.2, G::Scroll, false}},
-       0.15, 0.6, true},
+       0.15,
+       0.6,
+       true},
   };
   return p;
 }
@@ -106,9 +116,7 @@ const ScreenPlan* planFor(const std::string& screen) {
   return nullptr;
 }
 
-bool startsWith(const std::string& s, const char* prefix) {
-  return s.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
@@ -154,7 +162,9 @@ void Monkey::collect(const reef::Node* node, std::vector<Target>& out) const {
       // A cell of an item list counts only while it shows inside the list's window.
       for (const reef::Node* a = node->getParent(); inside && a; a = a->getParent())
         if (auto* list = dynamic_cast<const VEScrollView*>(a); list && list->getParent())
-          inside = list->getParent()->nodeToWorldTransform().applyRect(list->boundingBox())
+          inside = list->getParent()
+                       ->nodeToWorldTransform()
+                       .applyRect(list->boundingBox())
                        .containsPoint(c);
       if (inside) out.push_back({t->name(), c});
     }
@@ -187,7 +197,8 @@ void Monkey::dragWorld(long at, reef::Vec2 from, reef::Vec2 to, int frames, int 
   for (int i = 1; i <= frames; ++i) {
     float f = float(i) / float(frames);
     // A child's finger wobbles a little around the straight line.
-    reef::Vec2 p = from + (to - from) * f + reef::Vec2(float(between(-4, 4)), float(between(-4, 4)));
+    reef::Vec2 p = from + (to - from) * f +
+                   reef::Vec2(float(between(-4, 4)), float(between(-4, 4)));
     schedule(at + i, Kind::Move, id, toView(p));
   }
   schedule(at + frames + 1, uniform() < 0.05 ? Kind::Cancel : Kind::Up, id, toView(to));
@@ -242,8 +253,8 @@ void Monkey::planFault() {
       int id = freeId();
       reef::Vec2 from = !ts.empty() && uniform() < 0.7 ? ts[between(0, int(ts.size()) - 1)].world
                                                        : anywhere();
-      dragWorld(at + between(0, 6), from, uniform() < 0.5 ? faceArea() : anywhere(),
-                between(2, 60), id);
+      dragWorld(at + between(0, 6), from, uniform() < 0.5 ? faceArea() : anywhere(), between(2, 60),
+                id);
     }
   } else if (r < 0.9) {
     planLostFingerUps(at);
@@ -396,9 +407,7 @@ void Monkey::run(const Event& e) {
       down_.erase(e.id);
       reserved_.erase(e.id);
       break;
-    case Kind::Back:
-      game_.back();
-      break;
+    case Kind::Back: game_.back(); break;
     case Kind::Background:
       game_.pause();
       background_ = true;
@@ -471,16 +480,19 @@ std::vector<std::string> Monkey::untouchedTools() const {
       return found != toolTouches_.end() && found->second.count(prefix);
     };
     for (const auto& pref : p.prefs)
-      if (pref.tool && !touched(pref.prefix)) out.push_back(std::string(p.screen) + " " + pref.prefix);
+      if (pref.tool && !touched(pref.prefix))
+        out.push_back(std::string(p.screen) + " " + pref.prefix);
     if (p.activity)
       for (const auto& pref : kSettings)
-        if (pref.tool && !touched(pref.prefix)) out.push_back(std::string(p.screen) + " " + pref.prefix);
+        if (pref.tool && !touched(pref.prefix))
+          out.push_back(std::string(p.screen) + " " + pref.prefix);
   }
   return out;
 }
 
 void Monkey::report(std::FILE* out) const {
-  std::fprintf(out, "faults: %ld Back presses, %ld trips to the background, %ld lost contexts, "
+  std::fprintf(out,
+               "faults: %ld Back presses, %ld trips to the background, %ld lost contexts, "
                "%ld multi-finger gestures, %ld stranded fingers, %ld cancelled touches, "
                "%ld lost finger-ups\n",
                backs_, backgrounds_, contextLosses_, multiTouches_, strandedFingers_, cancels_,

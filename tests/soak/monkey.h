@@ -16,7 +16,7 @@
 namespace reef {
 class Surface;
 class Node;
-}
+}  // namespace reef
 namespace host {
 class GameHost;
 }
@@ -93,8 +93,8 @@ class Monkey {
   std::map<std::string, long> gesturesOnScreen_;
   std::map<std::string, long> framesOnScreen_;
   std::map<std::string, std::map<std::string, long>> toolTouches_;  // screen -> prefix -> n
-  long backs_ = 0, backgrounds_ = 0, contextLosses_ = 0, multiTouches_ = 0,
-       strandedFingers_ = 0, cancels_ = 0, lostFingerUps_ = 0, deadMenuFrames_ = 0;
+  long backs_ = 0, backgrounds_ = 0, contextLosses_ = 0, multiTouches_ = 0, strandedFingers_ = 0,
+       cancels_ = 0, lostFingerUps_ = 0, deadMenuFrames_ = 0;
 };
 
 }  // namespace soak

@@ -59,14 +59,28 @@ namespace {
 // '#' stands for a number, '@' for a word or a pointer, '*' for anything.
 const char* const kAllowed[] = {
     "scene: @",
-    "host: showFullAd", "host: showExitDialog", "host: moreApps", "host: ShowShareDailog",
-    "audio: music \"*\" loop", "audio: music \"*\" once", "audio: music-stop",
-    "audio: music-pause", "audio: music-resume", "audio: music-volume #",
-    "audio: effect \"*\"", "audio: effect-loop \"*\" id=#", "audio: stop id=#",
-    "audio: stop-all", "audio: pause-all", "audio: resume-all", "audio: effects-volume #",
+    "host: showFullAd",
+    "host: showExitDialog",
+    "host: moreApps",
+    "host: ShowShareDailog",
+    "audio: music \"*\" loop",
+    "audio: music \"*\" once",
+    "audio: music-stop",
+    "audio: music-pause",
+    "audio: music-resume",
+    "audio: music-volume #",
+    "audio: effect \"*\"",
+    "audio: effect-loop \"*\" id=#",
+    "audio: stop id=#",
+    "audio: stop-all",
+    "audio: pause-all",
+    "audio: resume-all",
+    "audio: effects-volume #",
     "x=# y=#",
-    "flag -> #", "flag-> #",
-    "left scroll", "left scroll #",
+    "flag -> #",
+    "flag-> #",
+    "left scroll",
+    "left scroll #",
     "eyeball #",
     "ccp(POSX* #, POSY* #)",
     "click node # @",
@@ -226,8 +240,8 @@ int main(int argc, char** argv) {
   SoakPlatform platform;
   host::GameHost game(platform);
   game.start(setup);
-  std::unique_ptr<reef::Surface> surface =
-      reef::createHeadlessSurface(opt.shared.width, opt.shared.height);
+  std::unique_ptr<reef::Surface> surface = reef::createHeadlessSurface(opt.shared.width,
+                                                                       opt.shared.height);
   if (!surface || !surface->makeCurrent()) {
     std::fprintf(stderr, "tidepool-soak: no headless drawing surface on this machine\n");
     return 2;
@@ -236,7 +250,7 @@ int main(int argc, char** argv) {
 
   soak::Monkey monkey(opt.shared.seed, game, *surface);
   const long kSamples = 40;
-  std::vector<long> rss;        // one sample per fortieth of the run
+  std::vector<long> rss;         // one sample per fortieth of the run
   std::vector<long> heap;        // heap in use at each sample
   std::vector<size_t> pictures;  // pictures in the texture cache at each sample
   long rssStart = residentKiB();
@@ -257,8 +271,8 @@ int main(int argc, char** argv) {
   long rssMiddle = long(rss.size()) == kSamples ? rss[kSamples / 2 - 1] : rssStart;
   long rssEnd = residentKiB();
 
-  std::printf("resident memory: start %ld KiB, middle %ld KiB, end %ld KiB\n", rssStart,
-              rssMiddle, rssEnd);
+  std::printf("resident memory: start %ld KiB, middle %ld KiB, end %ld KiB\n", rssStart, rssMiddle,
+              rssEnd);
   std::printf("samples (resident KiB/heap KiB/pictures cached):");
   for (size_t i = 0; i < rss.size(); i += 4)
     std::printf(" %ld/%ld/%zu", rss[i], heap[i], pictures[i]);

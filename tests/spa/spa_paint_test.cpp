@@ -292,8 +292,10 @@ TEST_F(SpaPixelTest, PaintTextureShowsOnlyInsideTheOverlays) {
       Vec2 p(x + 0.5f, y + 0.5f);
       bool over = false;
       for (const Rect& r : masks) over = over || r.containsPoint(p);
-      if (!over) outside += !same;
-      else inside += !same;
+      if (!over)
+        outside += !same;
+      else
+        inside += !same;
     }
   EXPECT_EQ(outside, 0);
   EXPECT_GT(inside, 1000) << "the texture still shows over the face";

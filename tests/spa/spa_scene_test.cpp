@@ -19,16 +19,17 @@ struct Rest {
   Vec2 rest;
 };
 const Rest kRest[14] = {
-    {&spa::soapTray, {130.54f, 167.50f}},   {&spa::soap, {117.46f, 191.49f}},
-    {&spa::shower, {390.97f, 166.63f}},     {&spa::towel, {633.57f, 169.66f}},
-    {&spa::maskPot1, {106.55f, 158.64f}},   {&spa::maskBrush1, {139.51f, 195.59f}},
-    {&spa::maskPot2, {106.55f, 158.64f}},   {&spa::maskBrush2, {139.51f, 195.59f}},
-    {&spa::tweezers, {235.25f, 196.46f}},   {&spa::pimpleRemover, {496.87f, 195.59f}},
-    {&spa::cucumberTray, {181, 168}},       {&spa::cucumber1, {131, 168}},
-    {&spa::cucumber2, {231, 168}},          {&spa::steamer, {413, 215}}};
+    {&spa::soapTray, {130.54f, 167.50f}}, {&spa::soap, {117.46f, 191.49f}},
+    {&spa::shower, {390.97f, 166.63f}},   {&spa::towel, {633.57f, 169.66f}},
+    {&spa::maskPot1, {106.55f, 158.64f}}, {&spa::maskBrush1, {139.51f, 195.59f}},
+    {&spa::maskPot2, {106.55f, 158.64f}}, {&spa::maskBrush2, {139.51f, 195.59f}},
+    {&spa::tweezers, {235.25f, 196.46f}}, {&spa::pimpleRemover, {496.87f, 195.59f}},
+    {&spa::cucumberTray, {181, 168}},     {&spa::cucumber1, {131, 168}},
+    {&spa::cucumber2, {231, 168}},        {&spa::steamer, {413, 215}}};
 
 // Tools of each page, as indices into kRest.
-const std::vector<int> kPages[6] = {{}, {0, 1, 2, 3}, {4, 5, 2, 3}, {6, 7, 2, 3}, {8, 9}, {10, 11, 12, 13, 3}};
+const std::vector<int> kPages[6] = {{},           {0, 1, 2, 3}, {4, 5, 2, 3},
+                                    {6, 7, 2, 3}, {8, 9},       {10, 11, 12, 13, 3}};
 
 bool onPage(int page, int index) {
   for (int i : kPages[page])
@@ -70,7 +71,8 @@ TEST_F(SpaTest, StartsOnPageOneWithEveryTreatmentUndone) {
   }
   EXPECT_EQ(fresh->paintTexture->getZOrder(), -1);
   EXPECT_EQ(fresh->paintTexture->passCount(), 0);
-  for (Sprite* o : {fresh->soapFoam, fresh->faceMask1, fresh->faceMask2}) EXPECT_FALSE(o->isVisible());
+  for (Sprite* o : {fresh->soapFoam, fresh->faceMask1, fresh->faceMask2})
+    EXPECT_FALSE(o->isVisible());
   EXPECT_FALSE(fresh->showerSpray->isVisible());
   EXPECT_FALSE(fresh->steam->isVisible());
   for (Sprite* d : fresh->checkDots) {
@@ -115,7 +117,8 @@ TEST_F(SpaTest, DrawingOrderBackToFront) {
   std::vector<Node*> tools = {s->steam, s->toolPanel, s->nextArrow, s->prevArrow};
   for (const Rest& r : kRest) tools.push_back(s->*r.tool);
   ASSERT_EQ(s->toolLayer->getChildren().size(), tools.size());
-  for (size_t i = 0; i < tools.size(); ++i) EXPECT_EQ(s->toolLayer->getChildren()[i], tools[i]) << i;
+  for (size_t i = 0; i < tools.size(); ++i)
+    EXPECT_EQ(s->toolLayer->getChildren()[i], tools[i]) << i;
 }
 
 TEST_F(SpaTest, DropsFallOnTheirOwnRandomCycles) {
@@ -241,7 +244,7 @@ TEST_F(SpaTest, SnapshotShowsTheActiveToolsOverlay) {
   struct Case {
     int tool;
     Sprite* spa::*overlay;
-  } cases[] = {{0, nullptr}, {1, &spa::soapFoam}, {2, nullptr}, {3, nullptr},
+  } cases[] = {{0, nullptr},         {1, &spa::soapFoam},  {2, nullptr}, {3, nullptr},
                {4, &spa::faceMask1}, {5, &spa::faceMask2}, {7, nullptr}, {11, nullptr}};
   for (const Case& c : cases) {
     s->Reset();

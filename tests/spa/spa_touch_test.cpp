@@ -145,7 +145,8 @@ TEST_F(SpaTouchTest, PimpleRemoverSpeaksOnItsSecondPickUpOnly) {
     EXPECT_EQ(voice, i == 1) << "pick-up " << i + 1;
     if (voice) {
       EXPECT_EQ(rec->lines().front(), "stop-all");
-      EXPECT_THAT(rec->effectsPlayed(), ElementsAre("23_the pimples are gone.mp3", "Tap_Sound.mp3"));
+      EXPECT_THAT(rec->effectsPlayed(),
+                  ElementsAre("23_the pimples are gone.mp3", "Tap_Sound.mp3"));
     }
   }
 }

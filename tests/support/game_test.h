@@ -18,8 +18,8 @@
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/render/context.h"
 #include "engine/platform/surface.h"
+#include "engine/render/context.h"
 #include "engine/scene/director.h"
 
 namespace testing_support {
@@ -113,9 +113,15 @@ class GameTest : public ::testing::Test {
   static reef::Vec2 view(reef::Vec2 design) {
     return reef::Director::instance().convertToUI(design);
   }
-  void down(reef::Vec2 p, int id = 0) { reef::Director::instance().handleTouchesBegin({id}, {view(p)}); }
-  void move(reef::Vec2 p, int id = 0) { reef::Director::instance().handleTouchesMove({id}, {view(p)}); }
-  void up(reef::Vec2 p, int id = 0) { reef::Director::instance().handleTouchesEnd({id}, {view(p)}); }
+  void down(reef::Vec2 p, int id = 0) {
+    reef::Director::instance().handleTouchesBegin({id}, {view(p)});
+  }
+  void move(reef::Vec2 p, int id = 0) {
+    reef::Director::instance().handleTouchesMove({id}, {view(p)});
+  }
+  void up(reef::Vec2 p, int id = 0) {
+    reef::Director::instance().handleTouchesEnd({id}, {view(p)});
+  }
   // Down, one frame, up.
   void tap(reef::Vec2 p, int id = 0) {
     down(p, id);

@@ -47,7 +47,8 @@ reef::Sprite* solidCell(int w, int h, uint8_t r, uint8_t g, uint8_t b, int tag) 
     px[i + 2] = b;
     px[i + 3] = 255;
   }
-  reef::Sprite* s = reef::Sprite::createWithTexture(reef::Texture::createFromPixels(w, h, px.data()));
+  reef::Sprite* s = reef::Sprite::createWithTexture(
+      reef::Texture::createFromPixels(w, h, px.data()));
   s->setTag(tag);
   return s;
 }
@@ -348,12 +349,11 @@ TEST_F(ScrollViewTest, ScrollBarAnchorFlipsAtTheMiddleAndSqueezesAtTheEnds) {
   struct Case {
     float offset;
     bool atStart;
-    float left;    // bar's left edge in the list's space
+    float left;  // bar's left edge in the list's space
     float scaleX;
   } cases[] = {
-      {0, true, -100, 1},        {-100, true, -60, 1},       {-200, false, -20, 1},
-      {-300, false, 20, 1},      {20, true, -100, 0.9f},     {-340, false, 20, 0.8f},
-      {-140, true, -44, 1},
+      {0, true, -100, 1},     {-100, true, -60, 1},    {-200, false, -20, 1}, {-300, false, 20, 1},
+      {20, true, -100, 0.9f}, {-340, false, 20, 0.8f}, {-140, true, -44, 1},
   };
   for (const Case& c : cases) {
     l->container->setPositionX(c.offset);

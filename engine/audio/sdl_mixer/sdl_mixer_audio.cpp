@@ -158,8 +158,7 @@ class SdlMixerAudio final : public AudioEngine {
   // Full path of an asset, or "" after one log line (resolveAsset logs refused names itself).
   static std::string findFile(const char* kind, const std::string& file) {
     std::string path = resolveAsset(file);
-    if (path.empty() && isSafeAssetName(file))
-      log("%s \"%s\": file not found", kind, file.c_str());
+    if (path.empty() && isSafeAssetName(file)) log("%s \"%s\": file not found", kind, file.c_str());
     return path;
   }
 

@@ -11,21 +11,16 @@
 namespace reef {
 namespace {
 
-EM_JS(void, js_music, (const char* path, const char* name, int loop), {
-  Module.tidepool.audio.music(UTF8ToString(path), UTF8ToString(name), !!loop);
-});
-EM_JS(void, js_music_call, (const char* what), {
-  Module.tidepool.audio.musicCall(UTF8ToString(what));
-});
-EM_JS(void, js_volume, (int music, float volume), {
-  Module.tidepool.audio.volume(!!music, volume);
-});
-EM_JS(void, js_effect, (unsigned id, const char* path, const char* name, int loop), {
-  Module.tidepool.audio.effect(id >>> 0, UTF8ToString(path), UTF8ToString(name), !!loop);
-});
-EM_JS(void, js_effect_call, (const char* what, unsigned id), {
-  Module.tidepool.audio.effectCall(UTF8ToString(what), id >>> 0);
-});
+EM_JS(void, js_music, (const char* path, const char* name, int loop),
+      { Module.tidepool.audio.music(UTF8ToString(path), UTF8ToString(name), !!loop); });
+EM_JS(void, js_music_call, (const char* what),
+      { Module.tidepool.audio.musicCall(UTF8ToString(what)); });
+EM_JS(void, js_volume, (int music, float volume),
+      { Module.tidepool.audio.volume(!!music, volume); });
+EM_JS(void, js_effect, (unsigned id, const char* path, const char* name, int loop),
+      { Module.tidepool.audio.effect(id >>> 0, UTF8ToString(path), UTF8ToString(name), !!loop); });
+EM_JS(void, js_effect_call, (const char* what, unsigned id),
+      { Module.tidepool.audio.effectCall(UTF8ToString(what), id >>> 0); });
 
 class WebAudio final : public AudioEngine {
  public:
@@ -75,8 +70,7 @@ class WebAudio final : public AudioEngine {
   // Full path of an asset, or "" after one log line (resolveAsset logs refused names itself).
   static std::string findFile(const char* kind, const std::string& file) {
     std::string path = resolveAsset(file);
-    if (path.empty() && isSafeAssetName(file))
-      log("%s \"%s\": file not found", kind, file.c_str());
+    if (path.empty() && isSafeAssetName(file)) log("%s \"%s\": file not found", kind, file.c_str());
     return path;
   }
 

@@ -17,14 +17,12 @@ namespace {
 // Parses the UTF-8 text and returns a malloc'ed list of NUL-terminated fields, three per
 // entry (key, value element name, value text), its byte length in *len; or null with
 // a reason (malloc'ed) in *why.
-EM_JS(char*, js_read_plist, (const char* text, int textLen, int* len, char** why), {
-  return Module.tidepool.readPlist(HEAPU8.subarray(text, text + textLen), len, why);
-});
+EM_JS(char*, js_read_plist, (const char* text, int textLen, int* len, char** why),
+      { return Module.tidepool.readPlist(HEAPU8.subarray(text, text + textLen), len, why); });
 
 }  // namespace
 
-bool readPropertyList(const std::string& path, long maxBytes, PlistDict& dict,
-                      std::string& why) {
+bool readPropertyList(const std::string& path, long maxBytes, PlistDict& dict, std::string& why) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || st.st_size > maxBytes) {
     why = "missing or larger than " + std::to_string(maxBytes >> 20) + " MiB";

@@ -240,8 +240,10 @@ GpuTarget GLRenderer::createTarget(int w, int h, const uint8_t* rgbaBottomFirst)
   t.width = w;
   t.height = h;
   // Back to whatever was being drawn (and its scissor) before.
-  if (!targets_.empty()) applyTarget();
-  else rebindTarget();
+  if (!targets_.empty())
+    applyTarget();
+  else
+    rebindTarget();
   return t;
 }
 
@@ -307,8 +309,10 @@ void GLRenderer::applyTarget() {
 }
 
 void GLRenderer::rebindTarget() {
-  if (!targets_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, targets_.back().fbo);
-  else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!targets_.empty())
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.back().fbo);
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GLRenderer::applyScissor() {
@@ -484,8 +488,8 @@ GLRenderer::IRect GLRenderer::toPixels(const Rect& r) const {
   float sx = float(t.vpW) / t.area.size.width, sy = float(t.vpH) / t.area.size.height;
   Rect px((r.origin.x - t.area.origin.x) * sx, (r.origin.y - t.area.origin.y) * sy,
           r.size.width * sx, r.size.height * sy);
-  if (!std::isfinite(px.origin.x) || !std::isfinite(px.origin.y) ||
-      !std::isfinite(px.size.width) || !std::isfinite(px.size.height))
+  if (!std::isfinite(px.origin.x) || !std::isfinite(px.origin.y) || !std::isfinite(px.size.width) ||
+      !std::isfinite(px.size.height))
     return {0, 0, 0, 0};
   auto clampPx = [](float f) { return int(std::lround(std::clamp(f, -1e6f, 1e6f))); };
   int x0 = clampPx(px.minX()), y0 = clampPx(px.minY());
@@ -603,7 +607,7 @@ void GLRenderer::endGrid(const WavesGrid* w, const AffineTransform& world) {
   bool bounded = !pass.whole;
   if (bounded) {
     float reach = w ? std::fabs(w->amplitude) * (std::fabs(world.a) + std::fabs(world.b) +
-                                                  std::fabs(world.c) + std::fabs(world.d))
+                                                 std::fabs(world.c) + std::fabs(world.d))
                     : 0;
     pushScissor(Rect(pass.dirty.origin.x - reach, pass.dirty.origin.y - reach,
                      pass.dirty.size.width + 2 * reach, pass.dirty.size.height + 2 * reach));

@@ -61,7 +61,9 @@ class GLRenderer : public Renderer, public GpuObject {
  private:
   GLRenderer();
   bool initGL();
-  struct IRect { int x, y, w, h; };
+  struct IRect {
+    int x, y, w, h;
+  };
   struct Target {
     uint32_t fbo = 0, colorTex = 0;
     int vpX = 0, vpY = 0;  // the window target's place on the surface
@@ -75,8 +77,8 @@ class GLRenderer : public Renderer, public GpuObject {
     RenderTarget* tex = nullptr;  // retained
     Rect drawn;                   // this pass, in the target's design units
     bool any = false;
-    bool whole = false;           // cleared or drawn everywhere
-    Rect dirty;                   // what the last pass left in the buffer
+    bool whole = false;  // cleared or drawn everywhere
+    Rect dirty;          // what the last pass left in the buffer
     bool dirtyWhole = false;
   };
   Target& target();

@@ -13,18 +13,18 @@ namespace {
 
 // Size of the decoded picture at `path`: 1 with the size, 0 when the browser could not
 // decode it, -1 when the page holds no decoded picture for that path.
-EM_JS(int, js_picture_size, (const char* path, int* w, int* h), {
-  return Module.tidepool.pictures.size(UTF8ToString(path), w, h);
-});
-EM_JS(int, js_picture_pixels, (const char* path, unsigned char* rgba, int w, int h), {
-  return Module.tidepool.pictures.pixels(UTF8ToString(path), rgba, w, h);
-});
+EM_JS(int, js_picture_size, (const char* path, int* w, int* h),
+      { return Module.tidepool.pictures.size(UTF8ToString(path), w, h); });
+EM_JS(int, js_picture_pixels, (const char* path, unsigned char* rgba, int w, int h),
+      { return Module.tidepool.pictures.pixels(UTF8ToString(path), rgba, w, h); });
 // 1 when the PNG was written to `path` (through `tmp`), else 0 with a reason in `why`.
-EM_JS(int, js_write_png, (const char* path, const char* tmp, int w, int h,
-                          const unsigned char* rgb, char* why, int whyLen), {
-  return Module.tidepool.pictures.writePNG(UTF8ToString(path), UTF8ToString(tmp), w, h, rgb,
-                                           why, whyLen);
-});
+EM_JS(int, js_write_png,
+      (const char* path, const char* tmp, int w, int h, const unsigned char* rgb, char* why,
+       int whyLen),
+      {
+        return Module.tidepool.pictures.writePNG(UTF8ToString(path), UTF8ToString(tmp), w, h, rgb,
+                                                 why, whyLen);
+      });
 
 }  // namespace
 
@@ -55,15 +55,13 @@ bool decodePNGFile(const std::string& path, int maxSide, Image& out, std::string
   return true;
 }
 
-bool decodePNGMemory(const uint8_t* data, size_t size, int maxSide, Image& out,
-                     std::string& why) {
+bool decodePNGMemory(const uint8_t* data, size_t size, int maxSide, Image& out, std::string& why) {
   why = data && size ? "pictures in memory are not decoded in the browser build"
                      : "no picture data";
   return false;
 }
 
-bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb,
-                     std::string& why) {
+bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb, std::string& why) {
   if (w <= 0 || h <= 0 || !rgb) {
     why = "empty picture";
     return false;

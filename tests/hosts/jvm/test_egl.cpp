@@ -40,8 +40,17 @@ JNIEXPORT jboolean JNICALL Java_HostTest_makeContext(JNIEnv*, jclass, jint w, ji
   g_display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (g_display == EGL_NO_DISPLAY || !eglInitialize(g_display, nullptr, nullptr)) return JNI_FALSE;
   eglBindAPI(EGL_OPENGL_ES_API);
-  const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                         EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+  const EGLint want[] = {EGL_SURFACE_TYPE,
+                         EGL_PBUFFER_BIT,
+                         EGL_RENDERABLE_TYPE,
+                         EGL_OPENGL_ES2_BIT,
+                         EGL_RED_SIZE,
+                         8,
+                         EGL_GREEN_SIZE,
+                         8,
+                         EGL_BLUE_SIZE,
+                         8,
+                         EGL_NONE};
   EGLint n = 0;
   if (!eglChooseConfig(g_display, want, &g_config, 1, &n) || n < 1) return JNI_FALSE;
   g_w = w;
