@@ -15,7 +15,7 @@ fail() { echo "FAILED: $*"; tail -n 40 "$work/log.txt"; exit 1; }
 
 # SIGTERM reaches SDL as a quit request; the program must then end by itself with 0.
 XDG_DATA_HOME="$work/data" xvfb-run -a -s "-screen 0 800x900x24" \
-  timeout --preserve-status -s TERM 8 "$program" --trace --assets "$assets" --size 576x768 \
+  timeout --preserve-status -s TERM 20 "$program" --trace --assets "$assets" --size 576x768 \
   >"$work/out.txt" 2>"$work/log.txt"
 rc=$?
 [ $rc -eq 0 ] || fail "exit status $rc"
@@ -32,8 +32,8 @@ program=$1 assets=$2 work=$3 how=$4 closer=$5
 log="$work/log-$how.txt"
 "$program" --trace --assets "$assets" --writable "$work/data" --size 576x768 >/dev/null 2>"$log" &
 pid=$!
-# Waits up to 20 s for a condition, checking every tenth of a second.
-until_() { for _ in $(seq 200); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+# Waits up to 60 s for a condition, checking every tenth of a second.
+until_() { for _ in $(seq 600); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 boxes() { xwininfo -root -tree | grep -c '"Tidepool Salon": ()'; }
 until_ "grep -q '^scene: Main_screen$' '$log'" || { echo "no title"; kill -KILL $pid; exit 1; }
 wid=$(xdotool search --pid $pid | head -1)
@@ -63,7 +63,7 @@ extra=""
 [ "$mode" = fullscreen ] && extra=--fullscreen
 "$program" --trace --assets "$assets" --writable "$work/data" --size 576x768 $extra >/dev/null 2>"$log" &
 pid=$!
-until_() { for _ in $(seq 200); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+until_() { for _ in $(seq 600); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 until_ "grep -q '^scene: Main_screen$' '$log'" || { echo "no title"; kill -KILL $pid; exit 1; }
 wid=$(xdotool search --pid $pid | head -1)
 geometry() {

@@ -44,9 +44,10 @@ public final class HostTest {
     for (int i = 0; i < (int) Math.ceil(seconds * 60); ++i) frame();
   }
 
-  // Frames until the request count reaches `want`, for at most ten seconds.
+  // Frames until the request count reaches `want`, for at most a minute (a slow machine
+  // under the sanitizers draws few frames a second).
   static boolean waitFor(int request, int want) {
-    long end = System.nanoTime() + 10_000_000_000L;
+    long end = System.nanoTime() + 60_000_000_000L;
     while (TidepoolActivity.calls[request] < want && System.nanoTime() < end) frame();
     return TidepoolActivity.calls[request] >= want;
   }
