@@ -54,12 +54,13 @@ Sprite* findBackdrop(Node* n) {
 }  // namespace
 
 void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
-  // Deep water under everything, should no picture be there.
-  r.drawSolidRect(surface, Color4F{0.05f, 0.27f, 0.45f, 1}, BlendFunc::premultiplied());
   Sprite* bg = findBackdrop(Director::instance().getRunningScene());
   Texture* tex = bg ? bg->getTexture() : TextureCache::instance().addImage("main_baclground.png");
-  // Without a background of its own (the splash) the frame shows only the screen.
-  if (!tex || frame.size.width <= 0 || frame.size.height <= 0) return;
+  if (!tex || frame.size.width <= 0 || frame.size.height <= 0) {
+    // Deep water, with no picture to carry on.
+    r.drawSolidRect(surface, Color4F{0.05f, 0.27f, 0.45f, 1}, BlendFunc::premultiplied());
+    return;
+  }
   const float fw = frame.size.width, fh = frame.size.height;
   const float u0 = tex->u0(), u1 = tex->u1(), v0 = tex->v0(), v1 = tex->v1();
   // Columns: the whole picture, mirrored every other column (water and seaweed at the
@@ -67,6 +68,8 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
   // (the sea carried on), below it bands of its bottom (the sand), each band mirrored
   // against the last so that they meet without a seam.
   const float topBand = 0.25f, bottomBand = 0.05f;
+  // Share of the frame's width and height drawn under each of its edges.
+  constexpr float kUnderEdge = 0.03f;
   struct Row {
     float y0, y1, vFrom, vTo;  // the band's bottom and top, and the texture rows there
   };
@@ -92,11 +95,29 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
       float ua = i % 2 ? u1 : u0,
             ub = i % 2 ? u0 : u1;  // mirrored, so each edge meets its own picture
       float x0 = frame.origin.x + float(i) * fw;
-      Vertex q[4] = {{x0, row.y0, ua, row.vFrom, 255, 255, 255, 255},
-                     {x0 + fw, row.y0, ub, row.vFrom, 255, 255, 255, 255},
-                     {x0, row.y1, ua, row.vTo, 255, 255, 255, 255},
-                     {x0 + fw, row.y1, ub, row.vTo, 255, 255, 255, 255}};
-      r.drawQuad(tex, q, BlendFunc::premultiplied());
+      // Part [xa, xb] x [ya, yb] of this tile, with the texture coordinates that lie there.
+      auto part = [&](float xa, float xb, float ya, float yb) {
+        auto u = [&](float x) { return ua + (ub - ua) * (x - x0) / fw; };
+        auto v = [&](float y) {
+          return row.vFrom + (row.vTo - row.vFrom) * (y - row.y0) / (row.y1 - row.y0);
+        };
+        Vertex q[4] = {{xa, ya, u(xa), v(ya), 255, 255, 255, 255},
+                       {xb, ya, u(xb), v(ya), 255, 255, 255, 255},
+                       {xa, yb, u(xa), v(yb), 255, 255, 255, 255},
+                       {xb, yb, u(xb), v(yb), 255, 255, 255, 255}};
+        r.drawQuad(tex, q, BlendFunc::premultiplied());
+      };
+      if (r0 != 0 || i != 0) {
+        part(x0, x0 + fw, row.y0, row.y1);
+        continue;
+      }
+      // Under the frame only its edges are needed: the ripple moves the screen's picture in
+      // by a few units at most, and the opaque picture covers everything else.
+      const float ex = kUnderEdge * fw, ey = kUnderEdge * fh;
+      part(x0, x0 + ex, row.y0, row.y1);
+      part(x0 + fw - ex, x0 + fw, row.y0, row.y1);
+      part(x0 + ex, x0 + fw - ex, row.y0, row.y0 + ey);
+      part(x0 + ex, x0 + fw - ex, row.y1 - ey, row.y1);
     }
   }
 }
