@@ -135,20 +135,28 @@ Journey runJourney(const std::string& name, const std::string& script, const Run
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  pid_t pid = fork();
-  if (pid == 0) {
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err >= 0) {
-      dup2(err, 1);
-      dup2(err, 2);
+  // A run is deterministic, so a second try gives the same verdict; it is made only when
+  // the leak checker of a sanitizer build crashed itself at exit and so gave none.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) {
+        dup2(err, 1);
+        dup2(err, 2);
+      }
+      execv(argv[0], argv.data());
+      _exit(127);
     }
-    execv(argv[0], argv.data());
-    _exit(127);
+    int st = 0;
+    run.status = -1;
+    if (pid > 0 && waitpid(pid, &st, 0) == pid)
+      run.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    run.stderrText = readFile(errPath);
+    if (run.status == 0 ||
+        run.stderrText.find("LeakSanitizer has encountered a fatal error") == std::string::npos)
+      break;
   }
-  int st = 0;
-  if (pid > 0 && waitpid(pid, &st, 0) == pid)
-    run.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  run.stderrText = readFile(errPath);
   run.lines = parseLog(readFile(logPath));
   return run;
 }
