@@ -3,15 +3,14 @@
 
     check_layers_test.py PATH_TO_check_layers.py
 """
-import importlib.util
 import os
 import sys
 import tempfile
 import unittest
 
-spec = importlib.util.spec_from_file_location('check_layers', sys.argv.pop(1))
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+# The checker is given by path (the first argument); it is imported from its own folder.
+sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv.pop(1))))
+import check_layers  # noqa: E402
 
 # The graph: mid links base (PUBLIC or PRIVATE, per case); top links mid PRIVATE; sys_lib is
 # a system library only mid links; loose.h belongs to no module.
