@@ -15,9 +15,10 @@ import hashlib
 import os
 import plistlib
 import re
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngdecode import decode, read_chunks  # noqa: E402
 
 errors = []
 
@@ -32,79 +33,11 @@ VISIBLE = 16   # alpha from which a pixel counts as drawn (make-up layers are se
 
 def png_opaque(data):
     """Decodes a PNG; returns True when some pixel is visibly drawn (alpha >= VISIBLE)."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("no PNG signature")
-    pos, idat, ihdr, trns = 8, [], None, None
-    while pos < len(data):
-        if pos + 8 > len(data):
-            raise ValueError("truncated chunk header")
-        length, ctype = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        crc = data[pos + 8 + length:pos + 12 + length]
-        if len(body) != length or len(crc) != 4:
-            raise ValueError("truncated chunk")
-        if zlib.crc32(ctype + body) != struct.unpack(">I", crc)[0]:
-            raise ValueError(f"bad CRC in {ctype!r}")
-        if ctype == b"IHDR":
-            ihdr = struct.unpack(">IIBBBBB", body)
-        elif ctype == b"IDAT":
-            idat.append(body)
-        elif ctype == b"tRNS":
-            trns = body
-        elif ctype == b"IEND":
-            break
-        pos += 12 + length
-    else:
-        raise ValueError("no IEND chunk")
-    if not ihdr or not idat:
-        raise ValueError("no IHDR or IDAT")
-    w, h, depth, ctype_, _, _, interlace = ihdr
-    if depth != 8 or interlace:
-        raise ValueError(f"unsupported layout (depth {depth}, interlace {interlace})")
-    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype_]
-    raw = zlib.decompress(b"".join(idat))
-    stride = w * channels
-    if len(raw) != h * (stride + 1):
-        raise ValueError("image data has the wrong size")
-    if ctype_ in (0, 2) and trns is None:
+    ihdr, _, trns, _ = read_chunks(data)
+    if ihdr[3] in (0, 2) and trns is None:
         return True                      # no alpha at all: every pixel is opaque
-    bpp = channels
-    prev = bytearray(stride)
-    found = False
-    for y in range(h):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        if f == 1:
-            for i in range(bpp, stride):
-                line[i] = (line[i] + line[i - bpp]) & 255
-        elif f == 2:
-            for i in range(stride):
-                line[i] = (line[i] + prev[i]) & 255
-        elif f == 3:
-            for i in range(stride):
-                left = line[i - bpp] if i >= bpp else 0
-                line[i] = (line[i] + ((left + prev[i]) >> 1)) & 255
-        elif f == 4:
-            for i in range(stride):
-                a = line[i - bpp] if i >= bpp else 0
-                b = prev[i]
-                c = prev[i - bpp] if i >= bpp else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[i] = (line[i] + pred) & 255
-        elif f != 0:
-            raise ValueError(f"bad filter type {f}")
-        if not found:
-            if ctype_ in (4, 6):
-                found = max(line[channels - 1::channels]) >= VISIBLE
-            elif ctype_ == 3:
-                # palette with tRNS: opaque if some index has no entry or 255
-                found = any(i >= len(trns) or trns[i] >= VISIBLE for i in set(line))
-            else:
-                found = True
-        prev = line
-    return found
+    _, _, rgba = decode(data)
+    return max(rgba[3::4], default=0) >= VISIBLE
 
 
 # ------------------------------------------------------------------ MP3

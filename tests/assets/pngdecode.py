@@ -4,8 +4,9 @@ import struct
 import zlib
 
 
-def decode(data):
-    """(width, height, RGBA bytes top row first) of a PNG; ValueError when it is broken."""
+def read_chunks(data):
+    """(IHDR fields, decompressed image data, tRNS, PLTE) of a PNG, with its chunks, CRCs,
+    zlib stream and data size checked; ValueError when it is broken."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("no PNG signature")
     pos, idat, ihdr, trns, plte = 8, [], None, None, None
@@ -41,11 +42,21 @@ def decode(data):
         raise ValueError(f"bad colour type {ctype_}")
     if ctype_ == 3 and plte is None:
         raise ValueError("palette picture without a palette")
-    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype_]
     raw = zlib.decompress(b"".join(idat))
-    stride = w * channels
-    if len(raw) != h * (stride + 1):
+    if len(raw) != h * (w * CHANNELS[ctype_] + 1):
         raise ValueError("image data has the wrong size")
+    return ihdr, raw, trns, plte
+
+
+CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
+
+
+def decode(data):
+    """(width, height, RGBA bytes top row first) of a PNG; ValueError when it is broken."""
+    ihdr, raw, trns, plte = read_chunks(data)
+    w, h, _, ctype_, _, _, _ = ihdr
+    channels = CHANNELS[ctype_]
+    stride = w * channels
     bpp = channels
     prev = bytearray(stride)
     out = bytearray()
