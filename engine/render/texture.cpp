@@ -116,6 +116,7 @@ Texture* emptyTexture(const std::string& name) {
 Texture::Texture(Rank rank) : GpuObject(rank) {}
 
 void Texture::measure(const uint8_t* px, int w, int h) {
+  mesh_ = PictureMesh::build(px, w, h);
   int x0 = w, x1 = -1, y0 = h, y1 = -1;  // y from the top
   for (int y = 0; y < h; ++y) {
     const uint8_t* row = px + size_t(y) * w * 4;

@@ -9,6 +9,7 @@
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 #include "engine/render/gpu_object.h"
+#include "engine/render/picture_mesh.h"
 
 namespace reef {
 
@@ -41,6 +42,9 @@ class Texture : public Ref, public GpuObject {
   // (empty for a picture with nothing visible). Drawing outside it with a blend that
   // keeps the destination under a transparent source changes no pixel.
   const Rect& visibleFraction() const { return visible_; }
+  // The rectangles that cover what can show, measured with visibleFraction (unbuilt for
+  // generated pictures and render targets: the whole picture).
+  const PictureMesh& mesh() const { return mesh_; }
 
   // The GPU texture to bind, made through the current renderer on first use. 0 when
   // there is no renderer or the picture is empty.
@@ -72,6 +76,7 @@ class Texture : public Ref, public GpuObject {
   bool blank_ = false;           // createBlank: has a size but nothing to draw
   bool wasOnGpu_ = false;        // had a GPU texture when the context went
   Rect visible_{0, 0, 1, 1};
+  PictureMesh mesh_;
   // Measures visible_ from premultiplied pixels, rows top first.
   void measure(const uint8_t* rgba, int w, int h);
 };

@@ -27,6 +27,14 @@ Tint premultipliedTint(Color3B c, uint8_t opacity) {
 bool keepsUnderTransparent(BlendFunc b) {
   return b.dst == gl::ONE || b.dst == gl::ONE_MINUS_SRC_ALPHA || b.dst == gl::ONE_MINUS_SRC_COLOR;
 }
+
+// True when a source of alpha 1 simply replaces the destination under this blend, so that
+// opaque texels drawn at full opacity may be drawn without blending.
+bool replacesUnderOpaque(BlendFunc b, uint8_t alpha) {
+  return alpha == 255 && b.dst == gl::ONE_MINUS_SRC_ALPHA &&
+         (b.src == gl::ONE || b.src == gl::SRC_ALPHA);
+}
+constexpr BlendFunc kReplace{gl::ONE, gl::ZERO};
 }  // namespace
 
 Sprite::Sprite() { anchor_ = Vec2(0.5f, 0.5f); }
@@ -106,29 +114,65 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
         idx.insert(idx.end(), {a, b, c, b, d, c});
       }
     }
-    r.drawTriangles(texture_, verts.data(), int(verts.size()), idx.data(), int(idx.size()), blend_);
+    // The grid only moves the picture about, so a picture opaque all over stays so.
+    const PictureMesh& m = texture_->mesh();
+    bool opaque = replacesUnderOpaque(blend_, t.a) && m.pieces.size() == 1 && m.pieces[0].opaque &&
+                  m.coverage() >= 1;
+    r.drawTriangles(texture_, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
+                    opaque ? kReplace : blend_);
     return;
   }
-  // Only the visible part of the picture is drawn: the same pixels for less fill.
-  float fx0 = 0, fx1 = 1, fy0 = 0, fy1 = 1;
-  if (keepsUnderTransparent(blend_)) {
+  if (!keepsUnderTransparent(blend_)) {
+    Vertex q[4] = {
+        makeVertex(world, {0, 0}, u0, v0, t.r, t.g, t.b, t.a),
+        makeVertex(world, {w, 0}, u1, v0, t.r, t.g, t.b, t.a),
+        makeVertex(world, {0, h}, u0, v1, t.r, t.g, t.b, t.a),
+        makeVertex(world, {w, h}, u1, v1, t.r, t.g, t.b, t.a),
+    };
+    r.drawQuad(texture_, q, blend_);
+    return;
+  }
+  // Only the parts of the picture that can show are drawn: the same pixels for less fill.
+  // Pieces meet along shared edges, which stay exact only while the picture is not
+  // rotated; a rotated one is drawn as its visible rectangle.
+  const PictureMesh& mesh = texture_->mesh();
+  if (mesh.emptyPicture()) return;
+  std::vector<PictureMesh::Piece> one;
+  const std::vector<PictureMesh::Piece>* pieces = &mesh.pieces;
+  if (!mesh.built || world.b != 0 || world.c != 0) {
     const Rect& vis = texture_->visibleFraction();
     if (vis.size.width <= 0 || vis.size.height <= 0) return;
-    fx0 = flipX_ ? 1 - vis.maxX() : vis.minX();
-    fx1 = flipX_ ? 1 - vis.minX() : vis.maxX();
-    fy0 = flipY_ ? 1 - vis.maxY() : vis.minY();
-    fy1 = flipY_ ? 1 - vis.minY() : vis.maxY();
+    one.push_back({vis.minX(), vis.minY(), vis.maxX(), vis.maxY(), false});
+    pieces = &one;
   }
-  float qu0 = u0 + (u1 - u0) * fx0, qu1 = u0 + (u1 - u0) * fx1;
-  float qv0 = v0 + (v1 - v0) * fy0, qv1 = v0 + (v1 - v0) * fy1;
-  float x0 = w * fx0, x1 = w * fx1, y0 = h * fy0, y1 = h * fy1;
-  Vertex q[4] = {
-      makeVertex(world, {x0, y0}, qu0, qv0, t.r, t.g, t.b, t.a),
-      makeVertex(world, {x1, y0}, qu1, qv0, t.r, t.g, t.b, t.a),
-      makeVertex(world, {x0, y1}, qu0, qv1, t.r, t.g, t.b, t.a),
-      makeVertex(world, {x1, y1}, qu1, qv1, t.r, t.g, t.b, t.a),
-  };
-  r.drawQuad(texture_, q, blend_);
+  // Opaque pieces first, unblended, then the rest; they never overlap.
+  bool replace = replacesUnderOpaque(blend_, t.a);
+  std::vector<Vertex> verts;
+  std::vector<uint16_t> idx;
+  verts.reserve(pieces->size() * 4);
+  idx.reserve(pieces->size() * 6);
+  for (int pass = replace ? 0 : 1; pass < 2; ++pass) {
+    verts.clear();
+    idx.clear();
+    for (const PictureMesh::Piece& p : *pieces) {
+      if ((pass == 0) != (p.opaque && replace)) continue;
+      float fx0 = flipX_ ? 1 - p.x1 : p.x0, fx1 = flipX_ ? 1 - p.x0 : p.x1;
+      float fy0 = flipY_ ? 1 - p.y1 : p.y0, fy1 = flipY_ ? 1 - p.y0 : p.y1;
+      float qu0 = u0 + (u1 - u0) * fx0, qu1 = u0 + (u1 - u0) * fx1;
+      float qv0 = v0 + (v1 - v0) * fy0, qv1 = v0 + (v1 - v0) * fy1;
+      float x0 = w * fx0, x1 = w * fx1, y0 = h * fy0, y1 = h * fy1;
+      auto base = uint16_t(verts.size());
+      verts.push_back(makeVertex(world, {x0, y0}, qu0, qv0, t.r, t.g, t.b, t.a));
+      verts.push_back(makeVertex(world, {x1, y0}, qu1, qv0, t.r, t.g, t.b, t.a));
+      verts.push_back(makeVertex(world, {x0, y1}, qu0, qv1, t.r, t.g, t.b, t.a));
+      verts.push_back(makeVertex(world, {x1, y1}, qu1, qv1, t.r, t.g, t.b, t.a));
+      idx.insert(idx.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2),
+                             uint16_t(base + 1), uint16_t(base + 3)});
+    }
+    if (!idx.empty())
+      r.drawTriangles(texture_, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
+                      pass == 0 ? kReplace : blend_);
+  }
 }
 
 // --- nine slices -------------------------------------------------------------------

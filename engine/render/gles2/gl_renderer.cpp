@@ -267,7 +267,7 @@ std::vector<uint8_t> GLRenderer::readTarget(const GpuTarget& t) {
 }
 
 void GLRenderer::clearTarget(Color4F c) {
-  if (lost_) return;
+  if (lost_ || scissoredOut()) return;
   flush();
   if (int g = target().grid; g >= 0) grids_[size_t(g)].whole = true;
   glClearColor(c.r, c.g, c.b, c.a);
@@ -409,6 +409,7 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
   if (!name) return;  // an empty picture
   Target& t = target();
   if (name == t.colorTex) return;  // a texture never samples itself while drawn into
+  if (!t.scissors.empty() && shutOut(t.scissors.back(), t)) return;
   if (t.grid >= 0) {
     // A grid pass is later shown only around what was drawn into it.
     GridPass& g = grids_[size_t(t.grid)];
@@ -459,7 +460,11 @@ void GLRenderer::flush() {
                         reinterpret_cast<void*>(offsetof(Vertex, r)));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batchTex_);
-  glEnable(GL_BLEND);
+  // (ONE, ZERO) only replaces the destination: the same pixels unblended, for less work.
+  if (batchBlend_ == BlendFunc{gl::ONE, gl::ZERO})
+    glDisable(GL_BLEND);
+  else
+    glEnable(GL_BLEND);
   if (!(glBlend_ == batchBlend_)) {
     glBlendFunc(batchBlend_.src, batchBlend_.dst);
     glBlend_ = batchBlend_;
@@ -497,9 +502,20 @@ GLRenderer::IRect GLRenderer::toPixels(const Rect& r) const {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// A scissor that shuts out the whole target lets nothing be drawn, so it needs no batch of
+// its own: drawing inside it is dropped, and pushing or popping it flushes nothing, so the
+// batch around it goes on (a list moved out of the window costs no draw call).
+bool GLRenderer::shutOut(const IRect& s, const Target& t) {
+  return s.w <= 0 || s.h <= 0 || s.x >= t.vpW || s.y >= t.vpH || s.x + s.w <= 0 || s.y + s.h <= 0;
+}
+
+bool GLRenderer::scissoredOut() {
+  Target& t = target();
+  return !t.scissors.empty() && shutOut(t.scissors.back(), t);
+}
+
 void GLRenderer::pushScissor(const Rect& r) {
   if (lost_) return;
-  flush();
   Target& t = target();
   IRect s = toPixels(r);
   if (!t.scissors.empty()) {
@@ -508,13 +524,18 @@ void GLRenderer::pushScissor(const Rect& r) {
     int x1 = std::min(s.x + s.w, o.x + o.w), y1 = std::min(s.y + s.h, o.y + o.h);
     s = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
+  if (shutOut(s, t)) {
+    t.scissors.push_back(s);
+    return;
+  }
+  flush();
   t.scissors.push_back(s);
   applyScissor();
 }
 
 void GLRenderer::popScissor() {
   if (lost_) return;
-  flush();
+  if (!scissoredOut()) flush();
   Target& t = target();
   if (!t.scissors.empty()) t.scissors.pop_back();
   applyScissor();

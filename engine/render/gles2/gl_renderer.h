@@ -86,6 +86,8 @@ class GLRenderer : public Renderer, public GpuObject {
   void applyScissor();
   void rebindTarget();
   IRect toPixels(const Rect& r) const;
+  static bool shutOut(const IRect& s, const Target& t);
+  bool scissoredOut();  // the current target's scissor shuts all of it out
   GridPass& gridBuffer(int depth, int w, int h);
   static bool validBlend(BlendFunc b);
 

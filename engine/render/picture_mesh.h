@@ -1,0 +1,39 @@
+// Where a picture has pixels to draw: a few rectangles that cover every texel that can
+// show, found when the picture is decoded, so that sprites draw only those instead of
+// the whole quad. Rectangles wholly inside the opaque part of a large picture are marked,
+// and may be drawn without blending.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace reef {
+
+struct PictureMesh {
+  // A rectangle as fractions of the picture's width and height from its bottom-left
+  // corner (as texture coordinates run inside the picture).
+  struct Piece {
+    float x0, y0, x1, y1;
+    bool opaque;  // every texel its filtered samples can reach has alpha 1
+    bool operator==(const Piece&) const = default;
+  };
+  std::vector<Piece> pieces;
+  // False until built: such a mesh stands for the whole picture, blended.
+  bool built = false;
+
+  // Builds the mesh of w x h premultiplied RGBA pixels, rows top first. The picture is cut
+  // into cells of `cell` pixels; a cell is kept when a texel within one texel of it is not
+  // fully transparent (linear filtering reaches that far), and counts as opaque when every
+  // texel within one texel of it has alpha 1. Runs of kept cells merge into rectangles,
+  // cut to the picture's visible bounds. Opaque rectangles are marked only when together
+  // they cover at least `minOpaqueArea` pixels (fewer are not worth a second batch).
+  static PictureMesh build(const uint8_t* rgba, int w, int h, int cell = 32,
+                           int minOpaqueArea = 100000);
+
+  // True when nothing of the picture shows.
+  bool emptyPicture() const { return built && pieces.empty(); }
+  bool hasOpaque() const;
+  // Area of the pieces as a fraction of the whole picture (1 for an unbuilt mesh).
+  float coverage() const;
+};
+
+}  // namespace reef
