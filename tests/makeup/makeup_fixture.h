@@ -1,6 +1,7 @@
 // A running make-up table for tests, and a renderer that records what is drawn (so the
 // brush's stamps can be counted and placed without a GL device).
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@
 
 namespace makeuptest {
 
-// Records every textured draw: its texture, blend and the centre of its vertices.
+// Records every textured draw: its texture, blend and the centre of its vertices' bounds
+// (a picture may be drawn as several rectangles around what can show).
 class RecordingRenderer : public reef::Renderer {
  public:
   struct Draw {
@@ -24,9 +26,13 @@ class RecordingRenderer : public reef::Renderer {
   void endFrame() override {}
   void drawTriangles(reef::Texture* tex, const reef::Vertex* v, int n, const uint16_t*, int,
                      reef::BlendFunc blend) override {
-    reef::Vec2 c;
-    for (int i = 0; i < n; ++i) c += reef::Vec2(v[i].x, v[i].y);
-    draws.push_back({tex, blend, n ? c / float(n) : c});
+    reef::Vec2 lo, hi;
+    for (int i = 0; i < n; ++i) {
+      reef::Vec2 p(v[i].x, v[i].y);
+      lo = i ? reef::Vec2(std::min(lo.x, p.x), std::min(lo.y, p.y)) : p;
+      hi = i ? reef::Vec2(std::max(hi.x, p.x), std::max(hi.y, p.y)) : p;
+    }
+    draws.push_back({tex, blend, (lo + hi) / 2});
   }
   void drawSolidRect(const reef::Rect&, reef::Color4F, reef::BlendFunc) override {}
   void pushScissor(const reef::Rect&) override {}
