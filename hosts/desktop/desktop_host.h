@@ -52,4 +52,14 @@ std::string picturesDir(const std::string& home, const std::string& configHome);
 std::string copyIntoFolder(const std::string& from, const std::string& dir,
                            const std::string& stamp);
 
+// The pictures folder of this user (picturesDir with the real home and XDG config folder).
+std::string userPicturesDir();
+
+// Removes what copyIntoFolder left in `dir` when a program was killed mid-write: only
+// regular files named exactly as its hidden temporaries (".Tidepool Salon <date> <time>.png"
+// followed by ".tmp" and the writer's process id) whose writer no longer runs, or whose id
+// is this program's own (called at start, before this program has written anything).
+// Returns how many were removed.
+int removeLeftoverTemporaries(const std::string& dir);
+
 }  // namespace desktop

@@ -226,6 +226,9 @@ int main(int argc, char** argv) {
   DesktopPlatform platform;
   host::GameHost game(platform);
   game.start(setup);
+  // A share killed mid-write leaves its hidden temporary file in the pictures folder.
+  if (std::string pictures = desktop::userPicturesDir(); !pictures.empty())
+    desktop::removeLeftoverTemporaries(pictures);
   std::unique_ptr<reef::WindowSurface> surface = reef::createWindowSurface(
       "Tidepool Salon", o.shared.width, o.shared.height, o.fullscreen, true);
   if (!surface) {

@@ -2,6 +2,8 @@
 // every time, never over an existing one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/assets.h"
 #include "hosts/desktop/desktop_host.h"
 
 namespace {
@@ -64,6 +67,53 @@ TEST(DesktopShare, CopiesNeverOverwrite) {
   for (const auto& e : std::filesystem::directory_iterator(pictures)) ++entries, (void)e;
   EXPECT_EQ(entries, 2);
   EXPECT_EQ(desktop::copyIntoFolder(dir + "/none.png", pictures, "x"), "");
+}
+
+// A process id that no longer runs: a child that has exited and been reaped.
+long deadPid() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return long(pid);
+}
+
+TEST(DesktopShare, StartRemovesOnlyTheSharesOwnLeftoverTemporaries) {
+  namespace fs = std::filesystem;
+  std::string dir = fresh("leftovers");
+  const std::string stamp = "2026-01-02 10.00.00";
+  // The name copyIntoFolder writes under, with this process's id, then with others.
+  const std::string ours = reef::temporaryPathFor(dir + "/.Tidepool Salon " + stamp + ".png");
+  const std::string base = dir + "/.Tidepool Salon " + stamp + ".png.tmp";
+  const std::string dead = base + std::to_string(deadPid());
+  const std::string live = base + std::to_string(long(getppid()));
+  const std::string kept[] = {
+      live,                                       // another copy may be writing
+      dir + "/Tidepool Salon " + stamp + ".png",  // a finished picture
+      base,                                       // no writer
+      base + "12x",                               // not a process id
+      dir + "/.Tidepool Salon 2026-1-02 10.00.00.png.tmp" + std::to_string(deadPid()),
+      dir + "/.Tidepool Salon " + stamp + " (2).png.tmp" + std::to_string(deadPid()),
+      dir + "/holiday.png.tmp" + std::to_string(deadPid()),  // someone else's temporary
+      dir + "/Image_Save.png.tmp" + std::to_string(deadPid()),
+  };
+  for (const std::string& f : {ours, dead}) std::ofstream(f) << "half";
+  for (const std::string& f : kept) std::ofstream(f) << "keep";
+  // A folder and a link of a leftover's name are not files it wrote.
+  const std::string folder = base + std::to_string(deadPid());
+  fs::create_directory(folder);
+  std::string target = fresh("leftover-target") + "/elsewhere.png";
+  std::ofstream(target) << "elsewhere";
+  const std::string link = base + std::to_string(deadPid());
+  fs::create_symlink(target, link);
+
+  EXPECT_EQ(desktop::removeLeftoverTemporaries(dir), 2);
+  EXPECT_FALSE(fs::exists(ours));
+  EXPECT_FALSE(fs::exists(dead));
+  for (const std::string& f : kept) EXPECT_EQ(read(f), "keep") << f;
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(target), "elsewhere");
+  EXPECT_EQ(desktop::removeLeftoverTemporaries(dir + "/missing"), 0);
 }
 
 }  // namespace

@@ -12,6 +12,15 @@ rm -rf "$work" && mkdir -p "$work"
 # to the end (the GL driver, D-Bus) is named in the one suppression file.
 export LSAN_OPTIONS="suppressions=$here/../../tools/lsan.supp:print_suppressions=0"
 fail() { echo "FAILED: $*"; tail -n 40 "$work/log.txt"; exit 1; }
+# The pictures folder is the work folder's, holding what a share killed mid-write left (the
+# hidden temporary of a writer that is gone) beside a finished picture.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME" "$work/pictures"
+echo "XDG_PICTURES_DIR=\"$work/pictures\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+(exit 0) & gone=$!; wait $gone
+leftover="$work/pictures/.Tidepool Salon 2026-01-02 10.00.00.png.tmp$gone"
+: >"$leftover"
+echo picture >"$work/pictures/Tidepool Salon 2026-01-02 10.00.00.png"
 
 # SIGTERM reaches SDL as a quit request; the program must then end by itself with 0.
 XDG_DATA_HOME="$work/data" xvfb-run -a -s "-screen 0 800x900x24" \
@@ -23,6 +32,8 @@ grep -q '^scene: SplashScreen$' "$work/log.txt" || fail "the splash never ran"
 grep -q '^scene: Main_screen$' "$work/log.txt" || fail "the title never ran"
 grep -q '^audio: music "BG.mp3" loop$' "$work/log.txt" || fail "no background music"
 [ -d "$work/data/tidepool-salon" ] || fail "the writable folder was not made"
+[ ! -e "$leftover" ] || fail "the half-written picture in the pictures folder was left at start"
+[ -s "$work/pictures/Tidepool Salon 2026-01-02 10.00.00.png" ] || fail "a finished picture was removed"
 
 # The exit dialog up (Back on the title), then the program is told to go.
 cat >"$work/dialog.sh" <<'EOF'
