@@ -159,6 +159,11 @@ void GLRenderer::gpuRelease(bool contextUsable) {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (white_) glDeleteTextures(1, &white_);
+    // The driver frees a deleted object only once the commands queued before that use it
+    // are done. A paused host draws and swaps nothing more, so without waiting here the
+    // memory would stay held for the whole pause (Mesa's software driver even keeps it
+    // until the next flush, however many pauses come first).
+    glFinish();
   }
   // Pictures and targets were released before the renderer: with a usable context each
   // deleted its names (what is left counts as leaked); otherwise they went with it.

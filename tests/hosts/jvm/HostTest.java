@@ -18,6 +18,10 @@ public final class HostTest {
 
   static native int[] readPixel(int x, int y);
 
+  static native void swapBuffers();
+
+  static native long heapKiB();
+
   static final int W = 768, H = 1024;
 
   static void check(boolean ok, String what) {
@@ -28,10 +32,12 @@ public final class HostTest {
     System.out.println("ok: " + what);
   }
 
-  // One frame. The library advances the game by the real time since the last frame (at
-  // most 0.1 s), so sleeping a frame's length makes every frame worth at least 1/60 s.
+  // One frame, swapped as a surface view does. The library advances the game by the real
+  // time since the last frame (at most 0.1 s), so sleeping a frame's length makes every
+  // frame worth at least 1/60 s.
   static void frame() {
     TidepoolRenderer.nativeRender();
+    swapBuffers();
     try {
       Thread.sleep(17);
     } catch (InterruptedException e) {
@@ -109,14 +115,39 @@ public final class HostTest {
     return n;
   }
 
-  static long residentMiB() {
+  static long residentKiB() {
     try {
       String[] f = new String(java.nio.file.Files.readAllBytes(java.nio.file.Paths.get("/proc/self/statm"))).trim().split(" ");
-      return Long.parseLong(f[1]) * 4096 / (1024 * 1024);
+      return Long.parseLong(f[1]) * 4;
     } catch (java.io.IOException e) {
       return 0;
     }
   }
+
+  // Checks what repeating `step` keeps: the lowest figures over the last quarter of `n` steps
+  // against the lowest over the second quarter (the first quarter warms up what is made
+  // once), for the C heap in use (the library and the GL driver) and for resident memory
+  // (which also holds what the JVM and the allocators take for a while and give back).
+  static void checkKeepsNothing(String what, int n, Runnable step) {
+    long[] second = {Long.MAX_VALUE, Long.MAX_VALUE}, last = {Long.MAX_VALUE, Long.MAX_VALUE};
+    for (int i = 0; i < n; ++i) {
+      step.run();
+      long[] now = {heapKiB(), residentKiB()};
+      for (int k = 0; k < 2; ++k) {
+        if (i >= n / 4 && i < n / 2) second[k] = Math.min(second[k], now[k]);
+        if (i >= n - n / 4) last[k] = Math.min(last[k], now[k]);
+      }
+    }
+    long heap = last[0] - second[0], resident = last[1] - second[1];
+    check(heap < KEPT_HEAP_KIB && resident < KEPT_RESIDENT_KIB,
+        what + " (heap " + heap + " KiB, resident " + resident + " KiB)");
+  }
+
+  // What 20 repetitions of a step may keep (n = 40). The pictures the game decodes ahead
+  // on its worker thread come and go in the heap by tens of MiB; a copy of every picture
+  // the screen shows kept at each step (what a pause kept on the GPU did, 34 MiB a time)
+  // goes past it many times over.
+  static final long KEPT_HEAP_KIB = 64 * 1024, KEPT_RESIDENT_KIB = 64 * 1024;
 
   // The soap's foam stays exactly as painted through every way a surface view announces a
   // surface, and repeated announcements on the same context cost no memory.
@@ -137,14 +168,10 @@ public final class HostTest {
     frame();
     check(differing(painted, sampleFace()) == 0, "the foam stays through a rotation there and back");
 
-    long before = residentMiB();
-    for (int i = 0; i < 30; ++i) {
+    checkKeepsNothing("20 more inits on one context keep no copies", 40, () -> {
       TidepoolRenderer.nativeInit(W, H);
       frame();
-    }
-    long grown = residentMiB() - before;
-    System.out.println("resident memory over 30 inits on one context: +" + grown + " MiB");
-    check(grown < 150, "repeated inits on one context keep no copies (+" + grown + " MiB)");
+    });
 
     // Pause, the context dies, a new one is created and changed, then resume.
     TidepoolRenderer.nativePause();
@@ -164,6 +191,17 @@ public final class HostTest {
     TidepoolRenderer.nativeResume();
     frame();
     check(differing(painted, sampleFace()) == 0, "the foam stays when the kept context is announced again");
+  }
+
+  // Pause after pause on a context that survives costs no memory: what the game deletes at
+  // a pause must really go (the driver frees it only once the work queued before is done).
+  static void keptPausesCostNoMemory() {
+    checkKeepsNothing("20 more pauses that keep the context keep no memory", 40, () -> {
+      TidepoolRenderer.nativePause();
+      TidepoolRenderer.nativeResume();
+      frame();
+      frame();
+    });
   }
 
   public static void main(String[] args) {
@@ -218,6 +256,7 @@ public final class HostTest {
     tap(209.43f, 631.8f);  // the spa picture
     run(1.6);
     paintingSurvivesTheSurfaceView();
+    keptPausesCostNoMemory();
     tap(64, 77);  // the settings button
     run(1.3);
     tap(512, 77);  // share, at the end of the unfolded row

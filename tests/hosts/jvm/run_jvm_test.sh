@@ -18,10 +18,14 @@ javac -d "$work/classes" "$here/HostTest.java" "$here/$variant/org/tidepool/salo
 libs=$(ldd "$libdir/libtidepool.so")
 preload=$(awk '/libasan|libubsan|libclang_rt\.asan/ { printf " %s", $3 }' <<<"$libs")
 if [ -n "$preload" ]; then
-  export ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:handle_sigbus=0:handle_sigfpe=0:handle_abort=0
+  # A small quarantine: what the sanitizer holds of freed memory would otherwise grow the
+  # resident figures the test compares.
+  export ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:quarantine_size_mb=16
 fi
 set +e
-LD_PRELOAD="${preload# }" java -Xcheck:jni -Djava.awt.headless=true -Djava.library.path="$libdir:$helperdir" -cp "$work/classes" \
+# The JVM's own heap is small, fixed and touched at start, so the resident memory the test
+# compares is the library's and the driver's, not the Java heap's pages coming into use.
+LD_PRELOAD="${preload# }" java -Xcheck:jni -Xms64m -Xmx64m -XX:+AlwaysPreTouch -Djava.awt.headless=true -Djava.library.path="$libdir:$helperdir" -cp "$work/classes" \
   HostTest "$assets" "$work/writable" >"$work/out.txt" 2>"$work/log.txt"
 rc=$?
 set -e

@@ -1,10 +1,17 @@
 // The JVM test's stand-in for a GL surface view: a GL ES 2.0 context on Mesa's
 // surfaceless EGL, made current on the calling thread, that can be destroyed and made anew,
-// and a pixel read-back.
+// a pixel read-back, the swap that follows each frame, and the C heap in use.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <jni.h>
+#include <malloc.h>
+
+#include <cstddef>
+
+// The sanitizer runtime's count, when the library under test was built with it (its
+// allocator is not the C library's).
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace {
 EGLDisplay g_display = EGL_NO_DISPLAY;
@@ -74,6 +81,19 @@ JNIEXPORT jintArray JNICALL Java_HostTest_readPixel(JNIEnv* env, jclass, jint x,
   jintArray out = env->NewIntArray(3);
   env->SetIntArrayRegion(out, 0, 3, rgb);
   return out;
+}
+
+// What a surface view does after each frame it had drawn.
+JNIEXPORT void JNICALL Java_HostTest_swapBuffers(JNIEnv*, jclass) {
+  eglSwapBuffers(g_display, g_surface);
+}
+
+// Bytes of the C heap in use (what the library and the GL driver hold), in KiB.
+JNIEXPORT jlong JNICALL Java_HostTest_heapKiB(JNIEnv*, jclass) {
+  if (__sanitizer_get_current_allocated_bytes)
+    return jlong(__sanitizer_get_current_allocated_bytes() / 1024);
+  struct mallinfo2 mi = mallinfo2();
+  return jlong((mi.uordblks + mi.hblkhd) / 1024);
 }
 
 }  // extern "C"
