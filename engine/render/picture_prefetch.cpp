@@ -11,8 +11,29 @@
 #endif
 
 #include "engine/base/assets.h"
+#include "engine/render/texture.h"
 
 namespace reef {
+namespace {
+DecodedPicture prepared(bool ok, DecodedPicture& d) {
+  d.ok = ok;
+  if (!ok) return std::move(d);
+  premultiplyAlpha(d.image.rgba);
+  d.visible = Texture::measureVisible(d.image.rgba.data(), d.image.width, d.image.height);
+  d.mesh = PictureMesh::build(d.image.rgba.data(), d.image.width, d.image.height);
+  return std::move(d);
+}
+}  // namespace
+
+DecodedPicture decodePicture(const std::string& path, int maxSide) {
+  DecodedPicture d;
+  return prepared(decodePNGFile(path, maxSide, d.image, d.why), d);
+}
+
+DecodedPicture decodePicture(const uint8_t* png, size_t size, int maxSide) {
+  DecodedPicture d;
+  return prepared(decodePNGMemory(png, size, maxSide, d.image, d.why), d);
+}
 
 #ifdef REEF_NO_THREADS
 
@@ -66,8 +87,7 @@ struct PicturePrefetch::State {
       std::string path = it->second.path;
       int maxSide = it->second.maxSide;
       lock.unlock();
-      DecodedPicture result;
-      result.ok = decodePNGFile(path, maxSide, result.image, result.why);
+      DecodedPicture result = decodePicture(path, maxSide);
       lock.lock();
       // The job may have been forgotten meanwhile (and perhaps asked for again); the result
       // is then dropped.

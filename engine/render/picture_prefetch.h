@@ -15,15 +15,26 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/geometry.h"
+#include "engine/render/picture_mesh.h"
 #include "engine/render/png_io.h"
 
 namespace reef {
 
+// A picture made ready for the texture cache: everything but the GPU upload.
 struct DecodedPicture {
   bool ok = false;
-  Image image;      // as decodePNGFile gives it (straight alpha) when ok
-  std::string why;  // the decoder's reason when not ok
+  Image image;       // premultiplied alpha when ok
+  Rect visible;      // Texture::measureVisible of it
+  PictureMesh mesh;  // PictureMesh::build of it
+  std::string why;   // the decoder's reason when not ok
 };
+
+// Decodes a PNG file, or PNG bytes, at most maxSide on a side, premultiplies it and
+// measures what can show (its visible bounds and its mesh). The worker and the cache both make
+// pictures through these, so a picture decoded ahead is exactly the one decoded on the spot.
+DecodedPicture decodePicture(const std::string& path, int maxSide);
+DecodedPicture decodePicture(const uint8_t* png, size_t size, int maxSide);
 
 class PicturePrefetch {
  public:

@@ -18,26 +18,43 @@ namespace {
 constexpr int kAtlasPageSize = 2048;
 constexpr int kAtlasMaxSide = 384;
 
+// A page costs only what it holds: its CPU rows grow as shelves fill (the storage is
+// reserved, never zeroed ahead), its GPU texture is made empty, and each upload sends only
+// the rows changed since the last one, so adding a picture costs about its own size.
 struct AtlasPage : GpuObject {
-  AtlasPage() : GpuObject(Rank::Picture) {}
+  explicit AtlasPage(int side) : GpuObject(Rank::Picture), size(side) {
+    pixels.reserve(size_t(size) * size * 4);
+  }
   ~AtlasPage() override { gpuRelease(true); }
   int size = kAtlasPageSize;
-  std::vector<uint8_t> pixels;  // premultiplied RGBA, top row first
+  std::vector<uint8_t> pixels;  // premultiplied RGBA, top row first, the rows in use
   uint32_t gpu = 0;
-  bool dirty = true;  // pixels changed since the last upload
+  int dirtyFrom = 0, dirtyTo = 0;  // rows changed since the last upload
   int shelfX = 0, shelfY = 0, shelfH = 0;
   int live = 0;  // textures placed on this page that are still alive
 
+  bool dirty() const { return !gpu || dirtyTo > dirtyFrom; }
+  // Rows [from, to) are about to change (and exist from now on).
+  void touchRows(int from, int to) {
+    size_t need = size_t(to) * size * 4;
+    if (pixels.size() < need) pixels.resize(need, 0);
+    dirtyFrom = dirtyTo > dirtyFrom ? std::min(dirtyFrom, from) : from;
+    dirtyTo = std::max(dirtyTo, to);
+  }
   void upload() {
     Renderer* r = Renderer::current();
     if (!r) return;
     if (!gpu) {
-      gpu = r->createTexture(size, size, pixels.data());
-    } else {
-      // Only the rows in use changed.
-      r->updateTexture(gpu, size, std::min(size, shelfY + shelfH), pixels.data());
+      // Rows no picture reached are never sampled, so they need no pixels.
+      gpu = r->createTexture(size, size, nullptr);
+      if (!gpu) return;
+      dirtyFrom = 0;
+      dirtyTo = int(pixels.size() / (size_t(size) * 4));
     }
-    dirty = gpu == 0;
+    if (dirtyTo > dirtyFrom)
+      r->updateTexture(gpu, size, dirtyFrom, dirtyTo - dirtyFrom,
+                       pixels.data() + size_t(dirtyFrom) * size * 4);
+    dirtyFrom = dirtyTo = 0;
   }
   bool wasOnGpu = false;  // had a GPU texture when the context went
   void gpuRelease(bool contextUsable) override {
@@ -45,7 +62,6 @@ struct AtlasPage : GpuObject {
       if (Renderer* r = Renderer::current()) r->deleteTexture(gpu);
     wasOnGpu = gpu != 0;
     gpu = 0;
-    dirty = true;
   }
   void gpuRestore() override {
     if (wasOnGpu) upload();
@@ -76,12 +92,11 @@ bool addToAtlas(const std::vector<uint8_t>& px, int w, int h, AtlasPage*& page, 
   if (!p || !placeOnPage(*p, bw, bh, x, y)) {
     int size = std::min(kAtlasPageSize, Renderer::maxTextureSize());
     if (bw > size || bh > size) return false;
-    p = new AtlasPage;
-    p->size = size;
-    p->pixels.assign(size_t(size) * size * 4, 0);
+    p = new AtlasPage(size);
     g_pages.push_back(p);
     if (!placeOnPage(*p, bw, bh, x, y)) return false;
   }
+  p->touchRows(y, y + bh);
   for (int row = 0; row < bh; ++row) {
     int sy = std::clamp(row - 1, 0, h - 1);
     uint8_t* dst = &p->pixels[(size_t(y + row) * p->size + x) * 4];
@@ -90,7 +105,6 @@ bool addToAtlas(const std::vector<uint8_t>& px, int w, int h, AtlasPage*& page, 
     std::copy(src, src + 4, dst);
     std::copy(src + size_t(w - 1) * 4, src + size_t(w) * 4, dst + size_t(w + 1) * 4);
   }
-  p->dirty = true;
   p->live++;
   page = p;
   float s = float(p->size);
@@ -115,8 +129,7 @@ Texture* emptyTexture(const std::string& name) {
 
 Texture::Texture(Rank rank) : GpuObject(rank) {}
 
-void Texture::measure(const uint8_t* px, int w, int h) {
-  mesh_ = PictureMesh::build(px, w, h);
+Rect Texture::measureVisible(const uint8_t* px, int w, int h) {
   int x0 = w, x1 = -1, y0 = h, y1 = -1;  // y from the top
   for (int y = 0; y < h; ++y) {
     const uint8_t* row = px + size_t(y) * w * 4;
@@ -131,16 +144,13 @@ void Texture::measure(const uint8_t* px, int w, int h) {
     x0 = std::min(x0, first), x1 = std::max(x1, last);
     y0 = std::min(y0, y), y1 = std::max(y1, y);
   }
-  if (x1 < 0) {
-    visible_ = Rect();
-    return;
-  }
+  if (x1 < 0) return Rect();
   // One pixel more on each side: filtering there still reaches a visible pixel.
   x0 = std::max(0, x0 - 1), x1 = std::min(w - 1, x1 + 1);
   y0 = std::max(0, y0 - 1), y1 = std::min(h - 1, y1 + 1);
   float fw = float(w), fh = float(h);
-  visible_ = Rect(float(x0) / fw, float(h - 1 - y1) / fh, float(x1 + 1 - x0) / fw,
-                  float(y1 + 1 - y0) / fh);
+  return Rect(float(x0) / fw, float(h - 1 - y1) / fh, float(x1 + 1 - x0) / fw,
+              float(y1 + 1 - y0) / fh);
 }
 
 Texture::~Texture() {
@@ -168,7 +178,7 @@ uint32_t Texture::gpuName() {
   if (!r || empty()) return 0;
   if (atlasPage_) {
     auto* p = static_cast<AtlasPage*>(atlasPage_);
-    if (p->dirty || !p->gpu) p->upload();
+    if (p->dirty()) p->upload();
     return p->gpu;
   }
   if (!gpu_ && !blank_ && !pixels_.empty())
@@ -188,7 +198,8 @@ Texture* Texture::createFromPixels(int w, int h, const uint8_t* rgba, const std:
   t->width_ = w;
   t->height_ = h;
   t->pixels_.assign(rgba, rgba + size_t(w) * h * 4);
-  t->measure(rgba, w, h);
+  t->visible_ = measureVisible(rgba, w, h);
+  t->mesh_ = PictureMesh::build(rgba, w, h);
   // Rows run top first: the bottom-left corner is the last row.
   t->u0_ = 0, t->v0_ = 1, t->u1_ = 1, t->v1_ = 0;
   return t;
@@ -203,14 +214,15 @@ Texture* Texture::createBlank(int w, int h) {
   return t;
 }
 
-Texture* Texture::fromImage(Image& img, const std::string& name) {
-  premultiplyAlpha(img.rgba);
+Texture* Texture::fromDecoded(DecodedPicture& pic, const std::string& name) {
+  Image& img = pic.image;
   if (img.width <= kAtlasMaxSide && img.height <= kAtlasMaxSide) {
     AtlasPage* page = nullptr;
     float u0, v0, u1, v1;
     if (addToAtlas(img.rgba, img.width, img.height, page, u0, v0, u1, v1)) {
       Texture* t = emptyTexture(name);
-      t->measure(img.rgba.data(), img.width, img.height);
+      t->visible_ = pic.visible;
+      t->mesh_ = std::move(pic.mesh);
       t->atlasPage_ = page;
       t->width_ = img.width;
       t->height_ = img.height;
@@ -218,7 +230,17 @@ Texture* Texture::fromImage(Image& img, const std::string& name) {
       return t;
     }
   }
-  return Texture::createFromPixels(img.width, img.height, img.rgba.data(), name);
+  int most = Renderer::maxTextureSize();
+  if (img.width <= 0 || img.height <= 0 || img.width > most || img.height > most)
+    return Texture::createFromPixels(img.width, img.height, img.rgba.data(), name);  // refused
+  Texture* t = emptyTexture(name);
+  t->width_ = img.width;
+  t->height_ = img.height;
+  t->pixels_ = std::move(img.rgba);
+  t->visible_ = pic.visible;
+  t->mesh_ = std::move(pic.mesh);
+  t->u0_ = 0, t->v0_ = 1, t->u1_ = 1, t->v1_ = 0;
+  return t;
 }
 
 TextureCache& TextureCache::instance() {
@@ -246,9 +268,9 @@ Texture* TextureCache::addImage(const std::string& name) {
     // Decoded ahead on the worker when the screen asked for it in time; else here.
     DecodedPicture pic;
     if (!PicturePrefetch::instance().take(name, path, Renderer::maxTextureSize(), pic))
-      pic.ok = decodePNGFile(path, Renderer::maxTextureSize(), pic.image, pic.why);
+      pic = decodePicture(path, Renderer::maxTextureSize());
     if (pic.ok) {
-      t = Texture::fromImage(pic.image, name);
+      t = Texture::fromDecoded(pic, name);
     } else {
       log("texture: cannot load \"%s\": %s", name.c_str(), pic.why.c_str());
       t = emptyTexture(name);
@@ -261,13 +283,12 @@ Texture* TextureCache::addImage(const std::string& name) {
 
 Texture* TextureCache::addImageData(const std::string& key, const uint8_t* png, size_t size) {
   if (Texture* t = find(key)) return t;
-  Image img;
-  std::string why;
+  DecodedPicture pic = decodePicture(png, size, Renderer::maxTextureSize());
   Texture* t;
-  if (decodePNGMemory(png, size, Renderer::maxTextureSize(), img, why)) {
-    t = Texture::fromImage(img, key);
+  if (pic.ok) {
+    t = Texture::fromDecoded(pic, key);
   } else {
-    log("texture: cannot load \"%s\": %s", key.c_str(), why.c_str());
+    log("texture: cannot load \"%s\": %s", key.c_str(), pic.why.c_str());
     t = emptyTexture(key);
   }
   t->retain();

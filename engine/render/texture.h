@@ -13,7 +13,7 @@
 
 namespace reef {
 
-struct Image;
+struct DecodedPicture;
 
 // A picture. Its pixels are kept premultiplied on the CPU side so the texture can be
 // (re)uploaded whenever a drawing context exists. A picture that failed to load has
@@ -45,6 +45,8 @@ class Texture : public Ref, public GpuObject {
   // The rectangles that cover what can show, measured with visibleFraction (unbuilt for
   // generated pictures and render targets: the whole picture).
   const PictureMesh& mesh() const { return mesh_; }
+  // visibleFraction() of premultiplied w x h pixels, rows top first.
+  static Rect measureVisible(const uint8_t* rgba, int w, int h);
 
   // The GPU texture to bind, made through the current renderer on first use. 0 when
   // there is no renderer or the picture is empty.
@@ -63,9 +65,9 @@ class Texture : public Ref, public GpuObject {
  protected:
   friend class TextureCache;
   explicit Texture(Rank rank = Rank::Picture);
-  // A decoded picture (straight alpha) as a texture: premultiplied, on an atlas page when
-  // it is small.
-  static Texture* fromImage(Image& img, const std::string& name);
+  // A decoded picture as a texture, on an atlas page when it is small. Its pixels are
+  // moved, not copied.
+  static Texture* fromDecoded(DecodedPicture& pic, const std::string& name);
 
   std::string name_;
   int width_ = 0, height_ = 0;
@@ -77,8 +79,6 @@ class Texture : public Ref, public GpuObject {
   bool wasOnGpu_ = false;        // had a GPU texture when the context went
   Rect visible_{0, 0, 1, 1};
   PictureMesh mesh_;
-  // Measures visible_ from premultiplied pixels, rows top first.
-  void measure(const uint8_t* rgba, int w, int h);
 };
 
 class TextureCache {

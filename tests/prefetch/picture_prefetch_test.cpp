@@ -37,9 +37,7 @@ class Prefetch : public ::testing::Test {
   std::string at(const std::string& name) { return dir + "/" + name; }
   // What decoding on the spot gives.
   DecodedPicture direct(const std::string& name, int maxSide = 4096) {
-    DecodedPicture d;
-    d.ok = decodePNGFile(dir + "/" + name, maxSide, d.image, d.why);
-    return d;
+    return decodePicture(dir + "/" + name, maxSide);
   }
   std::string dir;
 };
@@ -68,6 +66,8 @@ TEST_F(Prefetch, TakesWhatWasDecodedAheadOnce) {
     EXPECT_EQ(got.why, want.why) << c.name;
     EXPECT_EQ(got.image.width, want.image.width);
     EXPECT_EQ(got.image.rgba, want.image.rgba) << c.name;
+    EXPECT_EQ(got.visible, want.visible) << c.name;
+    EXPECT_EQ(got.mesh.pieces, want.mesh.pieces) << c.name;
   }
   EXPECT_EQ(p.heldBytes(), 0u);
 }
