@@ -4,6 +4,8 @@
 #include <chrono>
 #include <unordered_set>
 
+#include "app/game_state.h"
+#include "app/picture_names.h"
 #include "engine/render/picture_prefetch.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
@@ -289,6 +291,63 @@ const std::vector<std::string>& screenPictures(ScreenId id) {
 }
 
 namespace {
+// A picture numbered by a look index, listed above with the index's starting value.
+struct LookPicture {
+  const char* format;
+  int* index;
+  int start;
+};
+std::vector<LookPicture> lookPictures(ScreenId id) {
+  if (id == ScreenId::MakeUp)
+    return {{"M_eyeShadow_%d.png", &eyeShadow, 15},
+            {"m_eye_%d.png", &eyeBallNo, 1},
+            {"m_lips_%d.png", &lips, 8},
+            {"M_eyeLess_%d.png", &eyeLesh, 1},
+            {"makeup_blusher_%d.png", &faceshadow, 8},
+            {"m_hair_%d.png", &hair, 1}};
+  if (id == ScreenId::DressUp)
+    return {{"crown_%d.png", &crown1, 9},
+            {"dress_%d.png", &dress1, 2},
+            {"necklace_%d.png", &nackless1, 13},
+            {"d_eyeShadow_%d.png", &eyeShadow, 15},
+            {"Dressup_eye_%d.png", &eyeBallNo, 1},
+            {"Dressup_eyeless_%d.png", &eyeLesh, 1},
+            {"Dressup_lips_%d.png", &lips, 8},
+            {"Dressup_blusher_%d.png", &faceshadow, 8},
+            {"d_hair_%d.png", &hair, 1},
+            {"earring_%d.png", &earring1, 15},
+            {"Tail_%d.png", &tail, 1}};
+  return {};
+}
+}  // namespace
+
+std::vector<std::string> screenPicturesNow(ScreenId id) {
+  std::vector<std::string> names = screenPictures(id);
+  for (const LookPicture& l : lookPictures(id)) {
+    std::string from = pictures::picture(l.format, l.start),
+                to = pictures::picture(l.format, *l.index);
+    if (from != to) std::replace(names.begin(), names.end(), from, to);
+  }
+  return names;
+}
+
+const std::vector<std::string>& laterPictures(ScreenId id) {
+  static const std::vector<std::string> kActivitySelection = {"sparkle_particle.png"};
+  static const std::vector<std::string> kSpa = {"star_particle.png"};
+  static const std::vector<std::string> kMakeUp = {"star_particle.png", "scrollbar_horizontal.png",
+                                                   "scrollbar_vertical.png"};
+  static const std::vector<std::string> kDressUp = {"star_particle.png", "scrollbar_vertical.png"};
+  static const std::vector<std::string> none;
+  switch (id) {
+    case ScreenId::ActivitySelection: return kActivitySelection;
+    case ScreenId::Spa: return kSpa;
+    case ScreenId::MakeUp: return kMakeUp;
+    case ScreenId::DressUp: return kDressUp;
+    default: return none;
+  }
+}
+
+namespace {
 
 bool keptWarm(ScreenId id) { return id == ScreenId::Title || id == ScreenId::ActivitySelection; }
 
@@ -328,9 +387,12 @@ void uploadWaiting(reef::Node* host) {
 }
 
 void addNames(std::unordered_set<std::string>& set, ScreenId id) {
-  const auto& names = screenPictures(id);
+  std::vector<std::string> names = screenPicturesNow(id);
   set.insert(names.begin(), names.end());
+  set.insert(laterPictures(id).begin(), laterPictures(id).end());
 }
+
+void prefetchFor(const std::vector<std::string>& names, reef::Node* host);
 
 // On the screen's first frame, or once a fade to it is over (the old screen is drawn until
 // its midpoint and goes only then).
@@ -349,10 +411,13 @@ void scheduleRelease(ScreenId id, reef::Scene* scene) {
         std::unordered_set<std::string> keep;
         addNames(keep, ScreenId::Title);
         addNames(keep, ScreenId::ActivitySelection);
+        keep.insert(laterPictures(id).begin(), laterPictures(id).end());
         reef::TextureCache::instance().releaseUnused(keep);
         if (!keptWarm(id)) addNames(keep, id);
         reef::PicturePrefetch::instance().retainOnly(keep);
         std::erase_if(g_waiting, [&](const std::string& n) { return !keep.count(n); });
+        // What a touch may load here comes ahead too, in the frames after this one.
+        prefetchFor(laterPictures(id), scene);
       },
       0);
 }
@@ -360,10 +425,10 @@ void scheduleRelease(ScreenId id, reef::Scene* scene) {
 }  // namespace
 
 namespace {
-void prefetchFor(ScreenId id, reef::Node* host) {
+void prefetchFor(const std::vector<std::string>& names, reef::Node* host) {
   if (!reef::PicturePrefetch::decodesAhead()) return;
   std::vector<std::string> missing;
-  for (const std::string& name : screenPictures(id))
+  for (const std::string& name : names)
     if (!reef::TextureCache::instance().find(name)) missing.push_back(name);
   reef::PicturePrefetch::instance().request(missing, reef::TextureCache::maxPictureSide());
   for (const std::string& name : missing)
@@ -373,13 +438,15 @@ void prefetchFor(ScreenId id, reef::Node* host) {
 }
 }  // namespace
 
-void prefetchScreen(ScreenId id) { prefetchFor(id, reef::Director::instance().getRunningScene()); }
+void prefetchScreen(ScreenId id) {
+  prefetchFor(screenPicturesNow(id), reef::Director::instance().getRunningScene());
+}
 
 void screenBuilt(ScreenId id, reef::Scene* scene) {
   if (!scene) return;
   if (id == ScreenId::Splash) {
-    prefetchFor(ScreenId::Title, scene);
-    prefetchFor(ScreenId::ActivitySelection, scene);
+    prefetchFor(screenPictures(ScreenId::Title), scene);
+    prefetchFor(screenPictures(ScreenId::ActivitySelection), scene);
   }
   scheduleRelease(id, scene);
 }

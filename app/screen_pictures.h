@@ -11,10 +11,14 @@ namespace reef {
 class Scene;
 }
 
-// The pictures building the screen loads in its starting state. Pictures that depend on
-// what the child chose (the look carried between activities) may differ; those are decoded
-// when asked for, as without the list.
+// The pictures building the screen loads in the game's starting state, in load order.
 const std::vector<std::string>& screenPictures(ScreenId id);
+// The same with the look as it is now: the pictures numbered by what the child chose in an
+// activity (lips, hair, tail, ...) are those the screen will show.
+std::vector<std::string> screenPicturesNow(ScreenId id);
+// Pictures the screen may load after it is built, when touched: particle pictures, the
+// lists' scroll bars. They are decoded and uploaded in the frames after its first.
+const std::vector<std::string>& laterPictures(ScreenId id);
 
 // The next screen is known before it is built (a tap that starts a delay): its pictures that
 // are not in the texture cache start decoding now.

@@ -118,8 +118,8 @@ class Renderer {
   virtual uint32_t createTexture(int w, int h, const uint8_t* rgba) { return 0; }
   // Replaces rows [firstRow, firstRow + rows) of a texture w pixels wide with `rgba`,
   // which holds those rows only.
-  virtual void updateTexture(uint32_t texture, int w, int firstRow, int rows,
-                             const uint8_t* rgba) {}
+  virtual void updateTexture(uint32_t texture, int w, int firstRow, int rows, const uint8_t* rgba) {
+  }
   virtual void deleteTexture(uint32_t texture) {}
   // A w x h render target holding `rgbaBottomFirst` (premultiplied, rows bottom first)
   // or, when that is null, fully transparent. Empty (logged) when it cannot be made.

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "app/game_state.h"
 #include "app/screen_map.h"
 #include "app/screen_pictures.h"
 #include "engine/render/texture.h"
@@ -28,24 +29,47 @@ std::set<std::string> cachedPictures() {
 TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
   const ScreenId screens[] = {ScreenId::Splash, ScreenId::Title,  ScreenId::ActivitySelection,
                               ScreenId::Spa,    ScreenId::MakeUp, ScreenId::DressUp};
-  for (ScreenId id : screens) {
-    reef::TextureCache::instance().removeAll();
-    reef::RefPtr<reef::Scene> scene = makeScene(id);
-    ASSERT_TRUE(scene) << int(id);
-    std::set<std::string> loaded = cachedPictures();
-    std::set<std::string> listed(screenPictures(id).begin(), screenPictures(id).end());
-    std::string want;
-    for (const std::string& n : loaded) want += "    \"" + n + "\",\n";
-    EXPECT_EQ(listed, loaded) << "screen " << int(id)
-                              << " builds with (list them in the order "
-                                 "the screen loads them):\n"
-                              << want;
-    scene = nullptr;
-    reef::Director::instance().reset();
-    reef::Director::instance().setFrameSize(768, 1024);
-    reef::Director::instance().setDesignResolutionSize(768, 1024, reef::ResolutionPolicy::ExactFit);
+  // The starting look, then one chosen in the activities (every index moved).
+  for (bool chosen : {false, true}) {
+    for (ScreenId id : screens) {
+      // Set before each screen: building the title or the spa resets the look.
+      resetGameState();
+      if (chosen)
+        tail = 3, earring1 = 2, nackless1 = 4, hair = 5, crown1 = 1, dress1 = 7, lips = 2,
+        faceshadow = 3, eyeShadow = 6, eyeLesh = 4, eyeBallNo = 9;
+      reef::TextureCache::instance().removeAll();
+      reef::RefPtr<reef::Scene> scene = makeScene(id);
+      ASSERT_TRUE(scene) << int(id);
+      std::set<std::string> loaded = cachedPictures();
+      std::vector<std::string> now = screenPicturesNow(id);
+      std::set<std::string> listed(now.begin(), now.end());
+      std::string want;
+      for (const std::string& n : loaded) want += "    \"" + n + "\",\n";
+      EXPECT_EQ(listed, loaded) << "screen " << int(id) << (chosen ? ", look chosen," : "")
+                                << " builds with (list them in the order "
+                                   "the screen loads them):\n"
+                                << want;
+      if (!chosen) {
+        std::set<std::string> start(screenPictures(id).begin(), screenPictures(id).end());
+        EXPECT_EQ(start, listed) << "screen " << int(id);
+      }
+      scene = nullptr;
+      reef::Director::instance().reset();
+      reef::Director::instance().setFrameSize(768, 1024);
+      reef::Director::instance().setDesignResolutionSize(768, 1024,
+                                                         reef::ResolutionPolicy::ExactFit);
+    }
   }
   reef::TextureCache::instance().removeAll();
+}
+
+// What a touch may load later is a picture that exists (a misspelt name would decode
+// nothing ahead and go unnoticed).
+TEST_F(ScreenPictures, LaterPicturesExist) {
+  for (ScreenId id :
+       {ScreenId::ActivitySelection, ScreenId::Spa, ScreenId::MakeUp, ScreenId::DressUp})
+    for (const std::string& name : laterPictures(id))
+      EXPECT_TRUE(std::filesystem::exists(testing_support::assetsDir() + "/" + name)) << name;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(AtlasUpload, PicturesAddedAfterTheFirstUploadShow) {
   ASSERT_NE(open(64, 64), nullptr);
   // 384 wide (the widest that goes on a page): five fill a shelf of a 2048 page, the sixth
   // starts the next one.
-  const RGB colours[6] = {{200, 0, 0},  {0, 200, 0},   {0, 0, 200},
+  const RGB colours[6] = {{200, 0, 0},   {0, 200, 0},   {0, 0, 200},
                           {200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
   for (int i = 0; i < 6; ++i)
     writePNG("wide" + std::to_string(i) + ".png", 384, 8, uint8_t(colours[i].r),
