@@ -5,7 +5,7 @@
 namespace reef {
 namespace {
 
-enum Kind : uint8_t { kEmpty = 0, kBlended = 1, kOpaque = 2 };
+enum Kind : uint8_t { kEmpty = 0, kBlended = 1, kOpaque = 2, kTaken = 3 };
 
 // The kind of the texels in [x0, x1) x [y0, y1): empty when none shows, opaque when all
 // have alpha 1. Stops as soon as the answer is known.
@@ -50,6 +50,35 @@ struct PixelRect {
   Kind kind;
 };
 
+// A rectangle of cells, [i0, i1) x [j0, j1).
+struct CellRect {
+  int i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+  int area() const { return (i1 - i0) * (j1 - j0); }
+};
+
+// The largest rectangle of opaque cells: row by row, the run of opaque cells above each
+// column is a histogram, and the largest rectangle under it is found with a stack.
+CellRect largestOpaque(const std::vector<Kind>& kinds, int nx, int ny) {
+  std::vector<int> height(size_t(nx), 0), stack;
+  CellRect best;
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i)
+      height[size_t(i)] = kinds[size_t(j) * nx + i] == kOpaque ? height[size_t(i)] + 1 : 0;
+    stack.clear();
+    for (int i = 0; i <= nx; ++i) {
+      int here = i < nx ? height[size_t(i)] : 0;
+      while (!stack.empty() && height[size_t(stack.back())] >= here) {
+        int tall = height[size_t(stack.back())];
+        stack.pop_back();
+        int left = stack.empty() ? 0 : stack.back() + 1;
+        if (tall * (i - left) > best.area()) best = {left, j - tall + 1, i, j + 1};
+      }
+      stack.push_back(i);
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 PictureMesh PictureMesh::build(const uint8_t* rgba, int w, int h, int cell, int minOpaqueArea) {
@@ -83,15 +112,27 @@ PictureMesh PictureMesh::build(const uint8_t* rgba, int w, int h, int cell, int 
     for (Kind& k : kinds)
       if (k == kOpaque) k = kBlended;
 
-  // Runs of one kind along each row of cells, merged with the same run in the row above.
+  // The opaque middle first, as a few large rectangles: a rasterizer that works in tiles
+  // skips what lies under a tile that one unblended triangle covers whole, so large ones
+  // save the fill of what was drawn beneath them too.
   std::vector<PixelRect> done, open;
+  for (;;) {
+    CellRect r = largestOpaque(kinds, nx, ny);
+    if (r.area() < 9) break;
+    done.push_back(
+        {r.i0 * cell, r.j0 * cell, std::min(w, r.i1 * cell), std::min(h, r.j1 * cell), kOpaque});
+    for (int j = r.j0; j < r.j1; ++j)
+      for (int i = r.i0; i < r.i1; ++i) kinds[size_t(j) * nx + i] = kTaken;
+  }
+  // The rest as runs of one kind along each row of cells, merged with the same run in the
+  // row above.
   for (int j = 0; j < ny; ++j) {
     std::vector<PixelRect> row;
     for (int i = 0; i < nx;) {
       Kind k = kinds[size_t(j) * nx + i];
       int start = i;
       while (i < nx && kinds[size_t(j) * nx + i] == k) ++i;
-      if (k == kEmpty) continue;
+      if (k == kEmpty || k == kTaken) continue;
       row.push_back(
           {start * cell, j * cell, std::min(w, i * cell), std::min(h, (j + 1) * cell), k});
     }

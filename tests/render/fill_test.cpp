@@ -275,6 +275,28 @@ TEST_F(Fill, ScissorThatShutsOutTheFrameCostsNoDrawCallAndDrawsNothing) {
   EXPECT_EQ(r->drawCallsLastFrame(), 1);
 }
 
+// The frame has no alpha channel: its destination alpha reads as 1 everywhere, so an
+// overlay that fills only transparent holes adds nothing to it (into a render texture it
+// still fills them: see the blending tests).
+TEST_F(Fill, HoleFillingOverlayOnTheFrameCostsNothing) {
+  GLRenderer* r = open(32, 32);
+  ASSERT_NE(r, nullptr);
+  Texture* face = solid(16, 16, 0, 0, 200, 255);
+  Texture* foam = solid(16, 16, 0, 255, 0, 255);
+  auto draw = [&](bool overlay) {
+    r->beginFrame();
+    quad(*r, face, 8, 8, 16, 16, {gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});  // erases the frame
+    quad(*r, face, 0, 0, 16, 16);
+    if (overlay) quad(*r, foam, 4, 4, 24, 24, {gl::ONE_MINUS_DST_ALPHA, gl::ONE});
+    r->endFrame();
+    return surface_->readRGB();
+  };
+  auto want = draw(false);
+  int calls = r->drawCallsLastFrame();
+  EXPECT_EQ(draw(true), want);
+  EXPECT_EQ(r->drawCallsLastFrame(), calls);
+}
+
 // Clears its target when drawn: inside a grid pass this makes the pass cover everything.
 struct Clearing : Node {
   void draw(Renderer& r, const AffineTransform&) override { r.clearTarget(Color4F{0, 0, 0, 0}); }

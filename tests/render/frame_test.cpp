@@ -73,7 +73,7 @@ TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
       {"an icon with another blend splits the row",
        [&] {
          eraser = Sprite::create("icon1.png");
-         eraser->setBlendFunc({gl::ONE_MINUS_DST_ALPHA, gl::ONE});
+         eraser->setBlendFunc({gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA});
          eraser->setPosition(60, 90);
          scene->addChild(eraser);
          Sprite* after = Sprite::create("icon2.png");

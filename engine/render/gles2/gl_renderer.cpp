@@ -127,8 +127,11 @@ bool GLRenderer::initGL() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  GLint maxSize = 0;
+  GLint maxSize = 0, alphaBits = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+  windowAlpha_ = alphaBits > 0;
   setMaxTextureSize(maxSize > 0 ? maxSize : 2048);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -416,6 +419,11 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
   Target& t = target();
   if (name == t.colorTex) return;  // a texture never samples itself while drawn into
   if (!t.scissors.empty() && shutOut(t.scissors.back(), t)) return;
+  // A blend that adds nothing to the destination, or adds only where it is transparent on a
+  // window with no alpha channel (there it reads as opaque), changes no pixel.
+  if (blend.dst == gl::ONE && (blend.src == gl::ZERO || (blend.src == gl::ONE_MINUS_DST_ALPHA &&
+                                                         t.fbo == 0 && !windowAlpha_)))
+    return;
   if (t.grid >= 0) {
     // A grid pass is later shown only around what was drawn into it.
     GridPass& g = grids_[size_t(t.grid)];

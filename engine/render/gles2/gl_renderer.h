@@ -105,6 +105,7 @@ class GLRenderer : public Renderer, public GpuObject {
   int gridPasses_ = 0, lastGridPasses_ = 0;
   int namesAlive_ = 0;
   bool lost_ = true;
+  bool windowAlpha_ = true;  // the window's frame buffer keeps an alpha channel
 };
 
 // The GL renderer of the current context, or null.
