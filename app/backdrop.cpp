@@ -63,6 +63,9 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
   }
   const float fw = frame.size.width, fh = frame.size.height;
   const float u0 = tex->u0(), u1 = tex->u1(), v0 = tex->v0(), v1 = tex->v1();
+  // A picture opaque all over needs no blending: the same pixels for less work.
+  const BlendFunc blend = tex->mesh().opaqueAllOver() ? BlendFunc{gl::ONE, gl::ZERO}
+                                                      : BlendFunc::premultiplied();
   // Columns: the whole picture, mirrored every other column (water and seaweed at the
   // sides). Rows: the picture in the frame's row; above it, bands of the picture's top
   // (the sea carried on), below it bands of its bottom (the sand), each band mirrored
@@ -105,7 +108,7 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
                        {xb, ya, u(xb), v(ya), 255, 255, 255, 255},
                        {xa, yb, u(xa), v(yb), 255, 255, 255, 255},
                        {xb, yb, u(xb), v(yb), 255, 255, 255, 255}};
-        r.drawQuad(tex, q, BlendFunc::premultiplied());
+        r.drawQuad(tex, q, blend);
       };
       if (r0 != 0 || i != 0) {
         part(x0, x0 + fw, row.y0, row.y1);

@@ -167,6 +167,10 @@ bool PictureMesh::hasOpaque() const {
   return std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.opaque; });
 }
 
+bool PictureMesh::opaqueAllOver() const {
+  return pieces.size() == 1 && pieces[0].opaque && coverage() >= 1;
+}
+
 float PictureMesh::coverage() const {
   if (!built) return 1;
   float a = 0;

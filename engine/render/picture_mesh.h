@@ -32,6 +32,8 @@ struct PictureMesh {
   // True when nothing of the picture shows.
   bool emptyPicture() const { return built && pieces.empty(); }
   bool hasOpaque() const;
+  // True when the whole picture is one opaque piece.
+  bool opaqueAllOver() const;
   // Area of the pieces as a fraction of the whole picture (1 for an unbuilt mesh).
   float coverage() const;
 };

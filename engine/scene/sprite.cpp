@@ -115,9 +115,7 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
       }
     }
     // The grid only moves the picture about, so a picture opaque all over stays so.
-    const PictureMesh& m = texture_->mesh();
-    bool opaque = replacesUnderOpaque(blend_, t.a) && m.pieces.size() == 1 && m.pieces[0].opaque &&
-                  m.coverage() >= 1;
+    bool opaque = replacesUnderOpaque(blend_, t.a) && texture_->mesh().opaqueAllOver();
     r.drawTriangles(texture_, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
                     opaque ? kReplace : blend_);
     return;
