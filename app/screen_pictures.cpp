@@ -442,6 +442,10 @@ void prefetchScreen(ScreenId id) {
   prefetchFor(screenPicturesNow(id), reef::Director::instance().getRunningScene());
 }
 
+void prefetchPicture(const std::string& name) {
+  prefetchFor({name}, reef::Director::instance().getRunningScene());
+}
+
 void screenBuilt(ScreenId id, reef::Scene* scene) {
   if (!scene) return;
   if (id == ScreenId::Splash) {

@@ -24,6 +24,10 @@ const std::vector<std::string>& laterPictures(ScreenId id);
 // are not in the texture cache start decoding now.
 void prefetchScreen(ScreenId id);
 
+// A choice that shows its picture a moment later (an item tapped in a list, put on the
+// heroine half a second after): the picture is decoded and uploaded in the frames between.
+void prefetchPicture(const std::string& name);
+
 // A screen was built as `scene` (the screen map calls this). On its first frame, when the
 // screen it replaces is gone, the texture cache lets go of every picture nothing uses any
 // more, except the menus' (the title and the activity selection, which every visit passes

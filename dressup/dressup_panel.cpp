@@ -4,6 +4,7 @@
 #include "app/game_state.h"
 #include "app/layout.h"
 #include "app/picture_names.h"
+#include "app/screen_pictures.h"
 #include "dressup/DressUp.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
@@ -192,6 +193,7 @@ void DressUp::leftScrollTouchHandler(Node* item) {
   pulse(item, 0.6f, 1);
   if (int k = categoryOfTag(tappedItemTag)) {
     const Category& c = kCategories[k - 1];
+    prefetchPicture(picture(c.part, tappedItemTag - 100 * k));  // worn in half a second
     if (c.sparkle) audio().playEffect("object_tap_sparkle.mp3");
     for (int i = 0; i < c.points; ++i) {
       ParticleSystem* trail = ParticleSystem::create("star_tails.plist");

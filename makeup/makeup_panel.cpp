@@ -4,6 +4,7 @@
 #include "app/game_state.h"
 #include "app/layout.h"
 #include "app/picture_names.h"
+#include "app/screen_pictures.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -32,6 +33,12 @@ constexpr Category kCategories[6] = {
     {"icon_m_eyeshadow_%d.png", 14, 1, 1, false},
     {"icon_makeup_bluser_%d.png", 7, -15, 0.8f, false},
 };
+
+// The picture an item of each category puts on the heroine or into its tool, %d = item
+// number.
+constexpr const char* kItemPictures[6] = {"m_eye_%d.png",       "m_hair_%d.png",
+                                          "m_lips_%d.png",      "M_eyeLess_%d.png",
+                                          "M_eyeShadow_%d.png", "makeup_blusher_%d.png"};
 
 // Where the star trails of eyes, hair and eyelashes fly, and where their bursts go
 // (taken as is).
@@ -152,6 +159,9 @@ void MakeOver::leftScrollTouchHandler(Node* item) {
   tappedItemTag = item->getTag();
   audio().playEffect("Tap_Sound.mp3");
   const int n = tappedItemTag % 100;
+  // Worn (or loaded into its tool) half a second from now: decoded meanwhile.
+  if (int k = categoryOfTag(tappedItemTag))
+    prefetchPicture(pictures::picture(kItemPictures[k - 1], n));
   switch (categoryOfTag(tappedItemTag)) {
     case 1:
       pulse(item, 0.7f, 0.8f);

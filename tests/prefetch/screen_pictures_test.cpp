@@ -8,8 +8,12 @@
 #include "app/game_state.h"
 #include "app/screen_map.h"
 #include "app/screen_pictures.h"
+#include "dressup/DressUp.h"
+#include "engine/render/picture_prefetch.h"
 #include "engine/render/texture.h"
+#include "makeup/MakeOver.h"
 #include "tests/support/game_test.h"
+#include "widgets/VEScrollView.h"
 
 namespace {
 
@@ -105,6 +109,60 @@ TEST_F(ScreenPictures, LeavingAnActivityLetsGoOfItsPictures) {
                               screenPictures(ScreenId::ActivitySelection).end());
   for (const std::string& name : cachedPictures()) EXPECT_TRUE(menus.count(name)) << name;
   EXPECT_EQ(cachedPictures().size(), menus.size());
+  reef::TextureCache::instance().removeAll();
+}
+
+}  // namespace
+
+namespace {
+
+// An item tapped in a list is put on the heroine half a second later; its picture is in
+// the cache before then, made from what the worker decoded, so the frame that wears it
+// decodes nothing.
+TEST_F(ScreenPictures, ATappedItemsPictureIsReadyBeforeItIsWorn) {
+  if (!reef::PicturePrefetch::decodesAhead()) GTEST_SKIP() << "no worker in this build";
+  struct Case {
+    bool dressUp;
+    int category;
+  } cases[] = {{false, 1}, {false, 2}, {false, 4}, {true, 1}, {true, 2},
+               {true, 3},  {true, 4},  {true, 5},  {true, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.dressUp ? "dress-up category " : "make-up category ") +
+                 std::to_string(c.category));
+    reef::Director::instance().reset();
+    reef::Director::instance().setFrameSize(768, 1024);
+    reef::Director::instance().setDesignResolutionSize(768, 1024, reef::ResolutionPolicy::ExactFit);
+    resetGameState();
+    reef::TextureCache::instance().removeAll();
+    reef::PicturePrefetch::instance().clear();
+    start(makeScene(c.dressUp ? ScreenId::DressUp : ScreenId::MakeUp));
+    frames(1);
+    std::set<std::string> before = cachedPictures();
+    reef::Sprite* worn = nullptr;
+    // Item 3 of every category is a picture the screen does not start with.
+    if (c.dressUp) {
+      auto* d = screen<DressUp>();
+      ASSERT_TRUE(d);
+      reef::Sprite* const layers[6] = {d->crownLayer,   d->dressLayer, d->tailLayer,
+                                       d->earringLayer, d->hairLayer,  d->necklaceLayer};
+      worn = layers[c.category - 1];
+      d->leftScrollTouchHandler(d->itemLists[c.category - 1]->getAllCells().at(2));
+    } else {
+      auto* m = screen<MakeOver>();
+      ASSERT_TRUE(m);
+      reef::Sprite* const layers[6] = {m->eyeLayer, m->hairLayer, nullptr, m->eyeLashLayer};
+      worn = layers[c.category - 1];
+      m->leftScrollTouchHandler(m->itemLists[c.category - 1]->getAllCells().at(2));
+    }
+    reef::PicturePrefetch::instance().finish();
+    frames(12);  // a fifth of a second: the picture is made, not yet worn
+    std::set<std::string> ready = cachedPictures();
+    seconds(0.5);
+    std::string name = worn->getTexture()->name();
+    EXPECT_FALSE(before.count(name)) << name;
+    EXPECT_TRUE(ready.count(name)) << name;
+  }
+  reef::PicturePrefetch::instance().clear();
   reef::TextureCache::instance().removeAll();
 }
 
