@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "engine/base/log.h"
+#include "engine/base/memory.h"
 #include "engine/base/notification.h"
 #include "engine/render/context.h"
 #include "engine/render/texture.h"
@@ -15,6 +16,7 @@ GameApp* g_app = nullptr;  // lives until shutdown(), which hosts call at proces
 void rendererInit(int width, int height) {
   reef::Director& director = reef::Director::instance();
   if (!g_app) {
+    reef::returnLargeBlocksWhenFreed();
     if (!director.setFrameSize(float(width), float(height))) return;
     if (!reef::initRendererForCurrentContext())
       reef::log("launch: no drawing with this context; the game runs without pictures");
