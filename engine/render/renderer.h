@@ -113,13 +113,12 @@ class Renderer {
   // renderer that draws nowhere (a recording one in tests) makes none: the defaults.
   //
   // A texture of w x h premultiplied RGBA pixels, rows in the order given, filtered
-  // linearly and clamped at its edges; with `rgba` null its pixels are left undefined
-  // until updated. 0 when none could be made.
+  // linearly and clamped at its edges; with `rgba` null its pixels are left unset. 0 when
+  // none could be made.
   virtual uint32_t createTexture(int w, int h, const uint8_t* rgba) { return 0; }
-  // Replaces rows [firstRow, firstRow + rows) of a texture w pixels wide with `rgba`,
-  // which holds those rows only.
-  virtual void updateTexture(uint32_t texture, int w, int firstRow, int rows, const uint8_t* rgba) {
-  }
+  // Replaces the w x h block of a texture whose first row starts at pixel (x, y), rows in
+  // the order the texture was made with.
+  virtual void updateTexture(uint32_t texture, int x, int y, int w, int h, const uint8_t* rgba) {}
   virtual void deleteTexture(uint32_t texture) {}
   // A w x h render target holding `rgbaBottomFirst` (premultiplied, rows bottom first)
   // or, when that is null, fully transparent. Empty (logged) when it cannot be made.

@@ -7,105 +7,96 @@
 #include "engine/render/picture_prefetch.h"
 #include "engine/render/png_io.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shelf_packer.h"
 
 namespace reef {
-namespace {
 
 // Small pictures share atlas pages so that sprites of different pictures drawn one
 // after another still go in one draw call. Each picture is stored with a one-pixel
 // border that repeats its edge pixels, so linear filtering at its edges samples what a
-// picture of its own would (clamp to edge) and never a neighbour.
+// picture of its own would (clamp to edge) and never a neighbour. A page holds no pixels
+// of its own: each picture on it puts its block on the page's GPU texture when it is
+// uploaded, and again from its source after a lost context.
+namespace {
 constexpr int kAtlasPageSize = 2048;
 constexpr int kAtlasMaxSide = 384;
+}  // namespace
 
-// A page costs only what it holds: its CPU rows grow as shelves fill (the storage is
-// reserved, never zeroed ahead), its GPU texture is made empty, and each upload sends only
-// the rows changed since the last one, so adding a picture costs about its own size.
 struct AtlasPage : GpuObject {
-  explicit AtlasPage(int side) : GpuObject(Rank::Picture), size(side) {
-    pixels.reserve(size_t(size) * size * 4);
-  }
+  explicit AtlasPage(int side) : GpuObject(Rank::Picture), size(side), space(side) {}
   ~AtlasPage() override { gpuRelease(true); }
-  int size = kAtlasPageSize;
-  std::vector<uint8_t> pixels;  // premultiplied RGBA, top row first, the rows in use
+  int size;
+  ShelfPacker space;  // room for more pictures, and room they gave back
   uint32_t gpu = 0;
-  int dirtyFrom = 0, dirtyTo = 0;  // rows changed since the last upload
-  int shelfX = 0, shelfY = 0, shelfH = 0;
-  int live = 0;  // textures placed on this page that are still alive
+  bool pending = true;    // a picture placed on it is not on its GPU texture yet
+  bool wasOnGpu = false;  // had a GPU texture when the context went
+  std::vector<Texture*> members;  // the live pictures placed on it
 
-  bool dirty() const { return !gpu || dirtyTo > dirtyFrom; }
-  // Rows [from, to) are about to change (and exist from now on).
-  void touchRows(int from, int to) {
-    size_t need = size_t(to) * size * 4;
-    if (pixels.size() < need) pixels.resize(need, 0);
-    dirtyFrom = dirtyTo > dirtyFrom ? std::min(dirtyFrom, from) : from;
-    dirtyTo = std::max(dirtyTo, to);
-  }
+  // Makes the GPU texture when there is none and puts on it every picture that is not
+  // there yet. Nothing is ever sampled outside the pictures' blocks, so the rest of the
+  // page is left as the GPU made it.
   void upload() {
     Renderer* r = Renderer::current();
     if (!r) return;
-    if (!gpu) {
-      // Rows no picture reached are never sampled, so they need no pixels.
-      gpu = r->createTexture(size, size, nullptr);
-      if (!gpu) return;
-      dirtyFrom = 0;
-      dirtyTo = int(pixels.size() / (size_t(size) * 4));
+    if (!gpu) gpu = r->createTexture(size, size, nullptr);
+    if (!gpu) return;
+    std::vector<uint8_t> block, scratch;
+    for (Texture* t : members) {
+      if (t->onPage_) continue;
+      const std::vector<uint8_t>* px = t->pixelsToUpload(scratch);
+      if (!px) continue;
+      int w = t->width_, h = t->height_, bw = w + 2, bh = h + 2;
+      block.resize(size_t(bw) * bh * 4);
+      for (int row = 0; row < bh; ++row) {
+        const uint8_t* src = px->data() + size_t(std::clamp(row - 1, 0, h - 1)) * w * 4;
+        uint8_t* dst = &block[size_t(row) * bw * 4];
+        std::copy(src, src + size_t(w) * 4, dst + 4);
+        std::copy(src, src + 4, dst);
+        std::copy(src + size_t(w - 1) * 4, src + size_t(w) * 4, dst + size_t(w + 1) * 4);
+      }
+      r->updateTexture(gpu, t->atlasX_, t->atlasY_, bw, bh, block.data());
+      t->onPage_ = true;
+      t->uploaded();
     }
-    if (dirtyTo > dirtyFrom)
-      r->updateTexture(gpu, size, dirtyFrom, dirtyTo - dirtyFrom,
-                       pixels.data() + size_t(dirtyFrom) * size * 4);
-    dirtyFrom = dirtyTo = 0;
+    pending = false;
   }
-  bool wasOnGpu = false;  // had a GPU texture when the context went
   void gpuRelease(bool contextUsable) override {
     if (gpu && contextUsable)
       if (Renderer* r = Renderer::current()) r->deleteTexture(gpu);
     wasOnGpu = gpu != 0;
     gpu = 0;
+    pending = true;
+    for (Texture* t : members) t->onPage_ = false;
   }
   void gpuRestore() override {
     if (wasOnGpu) upload();
   }
 };
+
+namespace {
 std::vector<AtlasPage*> g_pages;
 
-// Finds room for a w x h block (border included) on a page; shelves, left to right.
-bool placeOnPage(AtlasPage& p, int w, int h, int& x, int& y) {
-  if (p.shelfX + w > p.size) {
-    p.shelfY += p.shelfH;
-    p.shelfX = 0;
-    p.shelfH = 0;
-  }
-  if (p.shelfY + h > p.size || w > p.size) return false;
-  x = p.shelfX;
-  y = p.shelfY;
-  p.shelfX += w;
-  p.shelfH = std::max(p.shelfH, h);
-  return true;
-}
-
-// Copies the picture into a page with its edge-repeating border; sets its coordinates.
-bool addToAtlas(const std::vector<uint8_t>& px, int w, int h, AtlasPage*& page, float& u0,
+// Places the picture's bordered block on the first page with room for it (a new page when
+// none has) and sets its coordinates there; its pixels go to the GPU when the page is
+// next uploaded.
+bool addToAtlas(Texture* t, int w, int h, AtlasPage*& page, int& x, int& y, float& u0,
                 float& v0, float& u1, float& v1) {
-  int bw = w + 2, bh = h + 2, x = 0, y = 0;
-  AtlasPage* p = g_pages.empty() ? nullptr : g_pages.back();
-  if (!p || !placeOnPage(*p, bw, bh, x, y)) {
+  int bw = w + 2, bh = h + 2;
+  AtlasPage* p = nullptr;
+  for (AtlasPage* q : g_pages)
+    if (q->space.place(bw, bh, x, y)) {
+      p = q;
+      break;
+    }
+  if (!p) {
     int size = std::min(kAtlasPageSize, Renderer::maxTextureSize());
     if (bw > size || bh > size) return false;
     p = new AtlasPage(size);
     g_pages.push_back(p);
-    if (!placeOnPage(*p, bw, bh, x, y)) return false;
+    if (!p->space.place(bw, bh, x, y)) return false;
   }
-  p->touchRows(y, y + bh);
-  for (int row = 0; row < bh; ++row) {
-    int sy = std::clamp(row - 1, 0, h - 1);
-    uint8_t* dst = &p->pixels[(size_t(y + row) * p->size + x) * 4];
-    const uint8_t* src = &px[size_t(sy) * w * 4];
-    std::copy(src, src + size_t(w) * 4, dst + 4);
-    std::copy(src, src + 4, dst);
-    std::copy(src + size_t(w - 1) * 4, src + size_t(w) * 4, dst + size_t(w + 1) * 4);
-  }
-  p->live++;
+  p->members.push_back(t);
+  p->pending = true;
   page = p;
   float s = float(p->size);
   u0 = float(x + 1) / s;
@@ -115,8 +106,10 @@ bool addToAtlas(const std::vector<uint8_t>& px, int w, int h, AtlasPage*& page, 
   return true;
 }
 
-void releaseFromAtlas(AtlasPage* p) {
-  if (--p->live > 0) return;
+// A page with no picture left goes.
+void releaseFromAtlas(AtlasPage* p, Texture* t) {
+  std::erase(p->members, t);
+  if (!p->members.empty()) return;
   g_pages.erase(std::remove(g_pages.begin(), g_pages.end(), p), g_pages.end());
   delete p;
 }
@@ -154,9 +147,10 @@ Rect Texture::measureVisible(const uint8_t* px, int w, int h) {
 }
 
 Texture::~Texture() {
-  if (atlasPage_)
-    releaseFromAtlas(static_cast<AtlasPage*>(atlasPage_));
-  else
+  if (atlasPage_) {
+    atlasPage_->space.remove(atlasX_, atlasY_, width_ + 2);  // room for other pictures
+    releaseFromAtlas(atlasPage_, this);
+  } else
     gpuRelease(true);
 }
 
@@ -165,10 +159,11 @@ void Texture::gpuRelease(bool contextUsable) {
     if (Renderer* r = Renderer::current()) r->deleteTexture(gpu_);
   wasOnGpu_ = gpu_ != 0;
   gpu_ = 0;
+  unreadable_ = false;  // the next context tries the source again
 }
 
 // Only what was on the GPU comes back at once; a picture not drawn yet waits for its
-// first use, as it did before.
+// first use, as it did before. (A picture on a page comes back with its page.)
 void Texture::gpuRestore() {
   if (wasOnGpu_) gpuName();
 }
@@ -177,13 +172,52 @@ uint32_t Texture::gpuName() {
   Renderer* r = Renderer::current();
   if (!r || empty()) return 0;
   if (atlasPage_) {
-    auto* p = static_cast<AtlasPage*>(atlasPage_);
-    if (p->dirty()) p->upload();
-    return p->gpu;
+    if (atlasPage_->pending || !atlasPage_->gpu) atlasPage_->upload();
+    return onPage_ ? atlasPage_->gpu : 0;
   }
-  if (!gpu_ && !blank_ && !pixels_.empty())
-    gpu_ = r->createTexture(width_, height_, pixels_.data());
+  if (!gpu_ && !blank_) {
+    std::vector<uint8_t> scratch;
+    if (const std::vector<uint8_t>* px = pixelsToUpload(scratch)) {
+      gpu_ = r->createTexture(width_, height_, px->data());
+      if (gpu_) uploaded();
+    }
+  }
   return gpu_;
+}
+
+const std::vector<uint8_t>* Texture::pixelsToUpload(std::vector<uint8_t>& scratch) {
+  if (!pixels_.empty()) return &pixels_;
+  if (source_ == Source::Pixels || unreadable_) return nullptr;
+  Image img;
+  std::string why;
+  bool ok = false;
+  if (source_ == Source::File) {
+    std::string path = resolveAsset(name_);
+    if (path.empty())
+      why = "no such asset";
+    else
+      ok = decodePNGFile(path, maxSide_, img, why);
+  } else {
+    ok = decodePNGMemory(png_.data(), png_.size(), maxSide_, img, why);
+  }
+  if (ok && (img.width != width_ || img.height != height_)) {
+    why = "it is " + std::to_string(img.width) + " x " + std::to_string(img.height) +
+          " now, not " + std::to_string(width_) + " x " + std::to_string(height_);
+    ok = false;
+  }
+  if (!ok) {
+    if (!warned_) log("texture: cannot load \"%s\" again: %s", name_.c_str(), why.c_str());
+    warned_ = true;
+    unreadable_ = true;
+    return nullptr;
+  }
+  premultiplyAlpha(img.rgba);
+  scratch = std::move(img.rgba);
+  return &scratch;
+}
+
+void Texture::uploaded() {
+  if (source_ != Source::Pixels) std::vector<uint8_t>().swap(pixels_);
 }
 
 Texture* Texture::createFromPixels(int w, int h, const uint8_t* rgba, const std::string& name) {
@@ -216,30 +250,22 @@ Texture* Texture::createBlank(int w, int h) {
 
 Texture* Texture::fromDecoded(DecodedPicture& pic, const std::string& name) {
   Image& img = pic.image;
-  if (img.width <= kAtlasMaxSide && img.height <= kAtlasMaxSide) {
-    AtlasPage* page = nullptr;
-    float u0, v0, u1, v1;
-    if (addToAtlas(img.rgba, img.width, img.height, page, u0, v0, u1, v1)) {
-      Texture* t = emptyTexture(name);
-      t->visible_ = pic.visible;
-      t->mesh_ = std::move(pic.mesh);
-      t->atlasPage_ = page;
-      t->width_ = img.width;
-      t->height_ = img.height;
-      t->u0_ = u0, t->v0_ = v0, t->u1_ = u1, t->v1_ = v1;
-      return t;
-    }
-  }
-  int most = Renderer::maxTextureSize();
-  if (img.width <= 0 || img.height <= 0 || img.width > most || img.height > most)
-    return Texture::createFromPixels(img.width, img.height, img.rgba.data(), name);  // refused
+  int w = img.width, h = img.height, most = Renderer::maxTextureSize();
+  if (w <= 0 || h <= 0 || w > most || h > most || img.rgba.size() != size_t(w) * h * 4)
+    return Texture::createFromPixels(w, h, nullptr, name);  // refused
   Texture* t = emptyTexture(name);
-  t->width_ = img.width;
-  t->height_ = img.height;
-  t->pixels_ = std::move(img.rgba);
+  t->width_ = w;
+  t->height_ = h;
   t->visible_ = pic.visible;
   t->mesh_ = std::move(pic.mesh);
-  t->u0_ = 0, t->v0_ = 1, t->u1_ = 1, t->v1_ = 0;
+  if (w > kAtlasMaxSide || h > kAtlasMaxSide ||
+      !addToAtlas(t, w, h, t->atlasPage_, t->atlasX_, t->atlasY_, t->u0_, t->v0_, t->u1_,
+                  t->v1_)) {
+    t->atlasPage_ = nullptr;
+    // Rows run top first: the bottom-left corner is the last row.
+    t->u0_ = 0, t->v0_ = 1, t->u1_ = 1, t->v1_ = 0;
+  }
+  t->pixels_ = std::move(img.rgba);
   return t;
 }
 
@@ -271,6 +297,8 @@ Texture* TextureCache::addImage(const std::string& name) {
       pic = decodePicture(path, Renderer::maxTextureSize());
     if (pic.ok) {
       t = Texture::fromDecoded(pic, name);
+      t->source_ = Texture::Source::File;
+      t->maxSide_ = Renderer::maxTextureSize();
     } else {
       log("texture: cannot load \"%s\": %s", name.c_str(), pic.why.c_str());
       t = emptyTexture(name);
@@ -287,6 +315,12 @@ Texture* TextureCache::addImageData(const std::string& key, const uint8_t* png, 
   Texture* t;
   if (pic.ok) {
     t = Texture::fromDecoded(pic, key);
+    // Kept as PNG bytes when those are smaller than the pixels, else as pixels.
+    if (size < t->pixels_.size()) {
+      t->png_.assign(png, png + size);
+      t->source_ = Texture::Source::Png;
+      t->maxSide_ = Renderer::maxTextureSize();
+    }
   } else {
     log("texture: cannot load \"%s\": %s", key.c_str(), pic.why.c_str());
     t = emptyTexture(key);
@@ -294,6 +328,12 @@ Texture* TextureCache::addImageData(const std::string& key, const uint8_t* png, 
   t->retain();
   textures_[key] = t;
   return t;
+}
+
+size_t TextureCache::cpuBytes() const {
+  size_t n = 0;
+  for (auto& [name, t] : textures_) n += t->cpuBytes();
+  return n;
 }
 
 int TextureCache::maxPictureSide() { return Renderer::maxTextureSize(); }

@@ -14,10 +14,14 @@
 namespace reef {
 
 struct DecodedPicture;
+struct AtlasPage;
 
-// A picture. Its pixels are kept premultiplied on the CPU side so the texture can be
-// (re)uploaded whenever a drawing context exists. A picture that failed to load has
-// size 0 x 0 and draws nothing.
+// A picture. Once its pixels are on the GPU the CPU side lets go of them; after a lost
+// drawing context they are read again from where they came from (the asset file, or the
+// PNG bytes in memory), at the same size and, for a picture on an atlas page, in the same
+// place. Only a picture made from pixels in memory keeps them. A picture that failed to
+// load has size 0 x 0 and draws nothing; one whose source cannot be read again draws
+// nothing (logged once) until the next lost context tries again.
 class Texture : public Ref, public GpuObject {
  public:
   ~Texture() override;
@@ -62,23 +66,48 @@ class Texture : public Ref, public GpuObject {
   void gpuRelease(bool contextUsable) override;
   void gpuRestore() override;
 
+  // Bytes this picture holds on the CPU side: its pixels until they are uploaded (for
+  // good when it has no source to read them again from), and the PNG bytes it keeps.
+  size_t cpuBytes() const { return pixels_.capacity() + png_.capacity(); }
+
  protected:
   friend class TextureCache;
+  friend struct AtlasPage;
   explicit Texture(Rank rank = Rank::Picture);
   // A decoded picture as a texture, on an atlas page when it is small. Its pixels are
-  // moved, not copied.
+  // moved, not copied. Its source is set by the caller.
   static Texture* fromDecoded(DecodedPicture& pic, const std::string& name);
+
+  // Where the pixels come from again when the GPU has lost them.
+  enum class Source : uint8_t {
+    Pixels,  // nowhere: pixels_ are kept
+    File,    // the asset file name_, decoded at most maxSide_ on a side
+    Png,     // the PNG bytes png_, decoded at most maxSide_ on a side
+  };
 
   std::string name_;
   int width_ = 0, height_ = 0;
   float u0_ = 0, v0_ = 0, u1_ = 1, v1_ = 1;
-  std::vector<uint8_t> pixels_;  // premultiplied RGBA, top row first
-  uint32_t gpu_ = 0;             // GPU texture of a picture of its own
-  void* atlasPage_ = nullptr;    // the page that holds a small picture
-  bool blank_ = false;           // createBlank: has a size but nothing to draw
-  bool wasOnGpu_ = false;        // had a GPU texture when the context went
+  std::vector<uint8_t> pixels_;  // premultiplied RGBA, top row first, while held
+  std::vector<uint8_t> png_;     // Source::Png: the bytes it was decoded from
+  Source source_ = Source::Pixels;
+  int maxSide_ = 0;
+  uint32_t gpu_ = 0;                // GPU texture of a picture of its own
+  AtlasPage* atlasPage_ = nullptr;  // the page that holds a small picture
+  int atlasX_ = 0, atlasY_ = 0;     // top-left corner of its bordered block there
+  bool onPage_ = false;             // its pixels are on the page's GPU texture
+  bool blank_ = false;              // createBlank: has a size but nothing to draw
+  bool wasOnGpu_ = false;           // had a GPU texture when the context went
+  bool unreadable_ = false;         // its source failed to give the pixels again
+  bool warned_ = false;             // that failure has been logged
   Rect visible_{0, 0, 1, 1};
   PictureMesh mesh_;
+  // The pixels to upload: the held ones, or those read again from the source into
+  // `scratch`. Null when there are none (the failure is logged once, and remembered until
+  // the next lost context so that no frame tries again).
+  const std::vector<uint8_t>* pixelsToUpload(std::vector<uint8_t>& scratch);
+  // After an upload: the CPU side lets go of pixels its source can give again.
+  void uploaded();
 };
 
 class TextureCache {
@@ -96,6 +125,8 @@ class TextureCache {
   // `keep`. A screen change calls this once the old screen is gone.
   void releaseUnused(const std::unordered_set<std::string>& keep);
   size_t count() const { return textures_.size(); }
+  // Bytes the cached pictures hold on the CPU side (see Texture::cpuBytes).
+  size_t cpuBytes() const;
   // The largest side of a picture the cache loads (larger ones are refused).
   static int maxPictureSide();
 

@@ -205,12 +205,12 @@ uint32_t GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
   return name;
 }
 
-void GLRenderer::updateTexture(uint32_t texture, int w, int firstRow, int rows,
+void GLRenderer::updateTexture(uint32_t texture, int x, int y, int w, int h,
                                const uint8_t* rgba) {
-  if (lost_ || !texture || w <= 0 || rows <= 0 || firstRow < 0) return;
+  if (lost_ || !texture || w <= 0 || h <= 0 || x < 0 || y < 0 || !rgba) return;
   flush();  // batches drawn before sample the old pixels
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void GLRenderer::deleteTexture(uint32_t texture) {

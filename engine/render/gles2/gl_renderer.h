@@ -34,7 +34,7 @@ class GLRenderer : public Renderer, public GpuObject {
   int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
   uint32_t createTexture(int w, int h, const uint8_t* rgba) override;
-  void updateTexture(uint32_t texture, int w, int firstRow, int rows, const uint8_t* rgba) override;
+  void updateTexture(uint32_t texture, int x, int y, int w, int h, const uint8_t* rgba) override;
   void deleteTexture(uint32_t texture) override;
   GpuTarget createTarget(int w, int h, const uint8_t* rgbaBottomFirst) override;
   void deleteTarget(const GpuTarget& target) override;
