@@ -6,6 +6,8 @@
 #include "engine/scene/sprite.h"
 #include "render_fixture.h"
 
+#include <tuple>
+
 using namespace reef;
 
 namespace rt {
@@ -14,8 +16,9 @@ namespace {
 class LostContext : public RenderTest {
  protected:
   // A scene holding every kind of GPU object: a picture of its own, pictures on an atlas
-  // page, a generated picture, a render texture painted into, a rippling group drawn
-  // through a grid pass, and the renderer's own white texture (a solid rectangle).
+  // page, a generated picture, a picture from PNG bytes in memory (as a particle file
+  // embeds one), a render texture painted into, a rippling group drawn through a grid
+  // pass, and the renderer's own white texture (a solid rectangle).
   void build() {
     writePNG("big.png", 500, 20, 250, 120, 30, 255);
     writePNG("small.png", 10, 10, 30, 200, 90, 200);
@@ -32,9 +35,18 @@ class LostContext : public RenderTest {
     WavesGrid& w = group->enableWavesGrid();
     w.time = 0.1f;
     scene->addChild(group);
-    Sprite* made = Sprite::createWithTexture(solid(6, 6, 0, 0, 230, 255));
-    made->setPosition(8, 40);
-    scene->addChild(made);
+    made = solid(6, 6, 0, 0, 230, 255);
+    Sprite* madeSprite = Sprite::createWithTexture(made);
+    madeSprite->setPosition(8, 40);
+    scene->addChild(madeSprite);
+    writePNG("embedded.png", 12, 12, 240, 200, 0, 255);
+    png = readFile("embedded.png");
+    std::filesystem::remove(path("embedded.png"));  // only the bytes in memory are left
+    embedded = TextureCache::instance().addImageData(
+        "sparkle.plist#texture", reinterpret_cast<const uint8_t*>(png.data()), png.size());
+    Sprite* e = Sprite::createWithTexture(embedded);
+    e->setPosition(56, 8);
+    scene->addChild(e);
     paint = RenderTexture::create(64, 64);
     paint->setPosition(32, 32);
     scene->addChild(paint);
@@ -60,6 +72,9 @@ class LostContext : public RenderTest {
   }
   Scene* scene = nullptr;
   RenderTexture* paint = nullptr;
+  Texture* made = nullptr;
+  Texture* embedded = nullptr;
+  std::string png;  // the embedded picture's bytes
 };
 
 TEST_F(LostContext, EveryKindOfGpuObjectComesBackPixelIdentical) {
@@ -80,6 +95,14 @@ TEST_F(LostContext, EveryKindOfGpuObjectComesBackPixelIdentical) {
     ASSERT_NE(blank, before);
     ASSERT_EQ(pixel(before, 48, 45).r, 200) << "the stroke shows";
     ASSERT_EQ(pixel(before, 8, 23).b, 230) << "the generated picture shows";
+    ASSERT_EQ(pixel(before, 58, 58).g, 200) << "the embedded picture shows";
+    // Once uploaded, what can be read again is held once, on the GPU; the rest keeps its
+    // pixels or, when smaller, its PNG bytes.
+    auto& cache = TextureCache::instance();
+    EXPECT_EQ(cache.find("big.png")->cpuBytes(), 0u);
+    EXPECT_EQ(cache.find("small.png")->cpuBytes(), 0u);
+    EXPECT_EQ(made->cpuBytes(), 6u * 6 * 4);
+    EXPECT_EQ(embedded->cpuBytes(), png.size());
     EXPECT_EQ(currentGLRenderer()->gridPassesLastFrame(), 1);
     int names = currentGLRenderer()->gpuNamesAlive();
 
@@ -134,6 +157,65 @@ TEST_F(LostContext, NewerPaintingIsNeverReplacedByAnOlderCopy) {
     ASSERT_TRUE(surface_->recreateContext());
     ASSERT_TRUE(rendererContextRecreated());
     EXPECT_EQ(frame(), c.newerKept ? painted : blank);
+    scene->release();
+    scene = nullptr;
+  }
+}
+
+// A picture whose file went away or changed while the context was lost: it draws nothing
+// and is logged once, the pictures beside it on its page come back, and once the file is
+// back the next lost context brings it back too.
+TEST_F(LostContext, PictureWhoseFileWentDrawsNothingAndItsNeighboursComeBack) {
+  enum class Spoil { Gone, Broken, Resized };
+  auto spoil = [this](Spoil how, const std::string& name) {
+    if (how == Spoil::Gone) std::filesystem::remove(path(name));
+    if (how == Spoil::Broken) writeFile(name, "not a picture");
+    if (how == Spoil::Resized) writePNG(name, 30, 30, 9, 9, 9, 255);
+  };
+  struct Case {
+    const char* what;
+    Spoil how;
+  };
+  for (Case c : {Case{"the file is gone", Spoil::Gone}, Case{"the file is broken", Spoil::Broken},
+                 Case{"the picture changed size", Spoil::Resized}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(open(64, 64), nullptr);
+    TextureCache::instance().removeAll();
+    logs.clear();
+    writePNG("wide.png", 400, 10, 250, 120, 30, 255);  // a picture of its own
+    writePNG("small.png", 10, 10, 30, 200, 90, 255);   // on an atlas page...
+    writePNG("other.png", 10, 10, 200, 30, 90, 255);   // ... beside this one
+    scene = Scene::create();
+    scene->retain();
+    for (auto [name, x, y] : {std::tuple{"wide.png", 32, 56}, std::tuple{"small.png", 16, 16},
+                              std::tuple{"other.png", 48, 16}}) {
+      Sprite* s = Sprite::create(name);
+      s->setPosition(float(x), float(y));
+      scene->addChild(s);
+    }
+    auto before = frame();
+    ASSERT_EQ(pixel(before, 32, 8).r, 250);
+    ASSERT_EQ(pixel(before, 16, 48).g, 200);
+    ASSERT_EQ(pixel(before, 48, 48).r, 200);
+
+    rendererContextLost(true);
+    spoil(c.how, "wide.png");
+    spoil(c.how, "small.png");
+    ASSERT_TRUE(rendererContextRecreated());
+    frame();
+    frame();
+    auto after = frame();
+    EXPECT_EQ(pixel(after, 32, 8).r, 0) << "the picture of its own draws nothing";
+    EXPECT_EQ(pixel(after, 16, 48).g, 0) << "the atlas picture draws nothing";
+    EXPECT_EQ(pixel(after, 48, 48).r, 200) << "its neighbour on the page is back";
+    EXPECT_EQ(logsMentioning("again"), 2) << "one line for each, not one a frame";
+
+    writePNG("wide.png", 400, 10, 250, 120, 30, 255);
+    writePNG("small.png", 10, 10, 30, 200, 90, 255);
+    rendererContextLost(false);
+    ASSERT_TRUE(surface_->recreateContext());
+    ASSERT_TRUE(rendererContextRecreated());
+    EXPECT_EQ(frame(), before);
     scene->release();
     scene = nullptr;
   }
