@@ -344,6 +344,7 @@ int main(int argc, char** argv) {
     }
   }
   size_t cached = TextureCache::instance().count();
+  double cachedCpuMB = double(TextureCache::instance().cpuBytes()) / (1024 * 1024);
   double peak = statusMB("VmHWM:"), resident = statusMB("VmRSS:");
 
   const char* threads = getenv("LP_NUM_THREADS");
@@ -389,7 +390,8 @@ int main(int argc, char** argv) {
 
   std::printf("\nresident with the drawing surface and nothing else: %.1f MB\n", residentBefore);
   std::printf("peak resident over the journey: %.1f MB (now %.1f MB)\n", peak, resident);
-  std::printf("texture cache back on the title: %zu pictures\n", cached);
+  std::printf("texture cache back on the title: %zu pictures, %.2f MB of them held on the CPU\n",
+              cached, cachedCpuMB);
   for (const std::string& line : logged)
     if (line.find("texture:") != std::string::npos) std::printf("log: %s\n", line.c_str());
 
