@@ -206,9 +206,15 @@ struct Floor {
     auto start = Clock::now();
     r->beginFrame();
     r->drawQuad(t, q, BlendFunc::premultiplied());
-    r->endFrame();
+    r->flush();
     glFinish();
-    return ms(Clock::now() - start);
+    double took = ms(Clock::now() - start);
+    // Ended outside the measure: to the engine the floor is a frame that draws nothing into
+    // the paint textures, so after a stroke's frame it has them take their copy for a lost
+    // context (a readback of the whole target) - work the game does once a stroke is at
+    // rest, not once a frame.
+    r->endFrame();
+    return took;
   }
 };
 
