@@ -81,11 +81,14 @@ class Renderer {
   virtual void restartFrameTarget() {}
 
   // Draws indexed triangles (16-bit indices into v). Consecutive calls with the same
-  // texture and blend are merged into one draw call.
+  // texture and blend are merged into one draw call. A call whose indices reach outside
+  // its vertices draws nothing, so a broken mesh never reads another call's vertices.
   virtual void drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
                              const uint16_t* indices, int indexCount, BlendFunc blend) = 0;
-  // Quad with vertices bottom-left, bottom-right, top-left, top-right.
-  void drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend);
+  // Quad with vertices bottom-left, bottom-right, top-left, top-right: two triangles
+  // sharing the diagonal. By default the same as drawTriangles with those six indices; a
+  // renderer may take quads on a path of their own (their indices need no checking).
+  virtual void drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend);
   // Untextured rectangle in world design units (colour not premultiplied).
   virtual void drawSolidRect(const Rect& r, Color4F color, BlendFunc blend) = 0;
 

@@ -37,18 +37,43 @@ Node::~Node() {
 
 // --- transform ------------------------------------------------------------
 
-void Node::setPosition(Vec2 p) { position_ = p; }
-void Node::setAnchorPoint(Vec2 a) { anchor_ = a; }
-void Node::setContentSize(Size s) { contentSize_ = s; }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
-void Node::setRotation(float d) { rotation_ = d; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::setPosition(Vec2 p) {
+  position_ = p;
+  transformChanged();
+}
+void Node::setAnchorPoint(Vec2 a) {
+  anchor_ = a;
+  transformChanged();
+}
+void Node::setContentSize(Size s) {
+  contentSize_ = s;
+  transformChanged();
+}
+void Node::setScaleX(float s) {
+  scaleX_ = s;
+  transformChanged();
+}
+void Node::setScaleY(float s) {
+  scaleY_ = s;
+  transformChanged();
+}
+void Node::setRotation(float d) {
+  if (d == rotation_) return;
+  rotation_ = d;
+  float rad = rotation_ * static_cast<float>(M_PI) / 180.0f;
+  rotationCos_ = std::cos(rad);
+  rotationSin_ = std::sin(rad);
+  transformChanged();
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+  ignoreAnchor_ = ignore;
+  transformChanged();
+}
 
 AffineTransform Node::nodeToParentTransform() const {
+  if (!toParentDirty_) return toParent_;
   // Clockwise rotation on a y-up plane.
-  float rad = rotation_ * static_cast<float>(M_PI) / 180.0f;
-  float c = std::cos(rad), s = std::sin(rad);
+  float c = rotationCos_, s = rotationSin_;
   AffineTransform t;
   t.a = c * scaleX_;
   t.b = -s * scaleX_;
@@ -59,6 +84,8 @@ AffineTransform Node::nodeToParentTransform() const {
   Vec2 origin = ignoreAnchor_ ? position_ + ap - m : position_ - m;
   t.tx = origin.x;
   t.ty = origin.y;
+  toParent_ = t;
+  toParentDirty_ = false;
   return t;
 }
 

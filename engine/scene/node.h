@@ -73,6 +73,8 @@ class Node : public Ref {
   void setIgnoreAnchorPointForPosition(bool ignore);
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
+  // Kept from one call to the next until position, anchor, content size, scale or
+  // rotation change.
   AffineTransform nodeToParentTransform() const;
   AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
   AffineTransform nodeToWorldTransform() const;
@@ -209,7 +211,12 @@ class Node : public Ref {
   Size contentSize_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
+  float rotationSin_ = 0, rotationCos_ = 1;  // of rotation_, set with it
   bool ignoreAnchor_ = false;
+  mutable bool toParentDirty_ = true;
+  mutable AffineTransform toParent_;
+  // Every setter of the transform's parts calls this.
+  void transformChanged() { toParentDirty_ = true; }
   bool visible_ = true;
   uint8_t opacity_ = 255;
   Color3B color_;

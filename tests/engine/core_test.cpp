@@ -305,6 +305,41 @@ TEST_F(Core, BoundingBoxFollowsScaleRotationAndAnchor) {
   expectNear(r->convertToWorldSpace({10, 0}), {0, -10}, 1e-4f);
 }
 
+// The node keeps its transform between reads: each change after a read must show in the
+// next one, as on a node given the same parts afresh.
+TEST_F(Core, TransformFollowsEveryChangeAfterARead) {
+  struct Part {
+    const char* name;
+    std::function<void(Node*)> set;
+  };
+  const Part parts[] = {
+      {"position", [](Node* n) { n->setPosition(30, -7); }},
+      {"anchor", [](Node* n) { n->setAnchorPoint({0.2f, 0.9f}); }},
+      {"content size", [](Node* n) { n->setContentSize({64, 16}); }},
+      {"scale x", [](Node* n) { n->setScaleX(-1.5f); }},
+      {"scale y", [](Node* n) { n->setScaleY(0.25f); }},
+      {"rotation", [](Node* n) { n->setRotation(33); }},
+      {"rotation back to none", [](Node* n) { n->setRotation(0); }},
+      {"anchor ignored", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+  };
+  Node* kept = node({5, 6});
+  kept->setContentSize({10, 20});
+  kept->setRotation(45);
+  std::vector<const Part*> applied;
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.name);
+    (void)kept->nodeToParentTransform();
+    p.set(kept);
+    applied.push_back(&p);
+    Node* fresh = node({5, 6});
+    fresh->setContentSize({10, 20});
+    fresh->setRotation(45);
+    for (const Part* q : applied) q->set(fresh);
+    EXPECT_EQ(kept->nodeToParentTransform(), fresh->nodeToParentTransform());
+    expectNear(kept->convertToWorldSpace({3, 4}), fresh->convertToWorldSpace({3, 4}), 1e-5f);
+  }
+}
+
 TEST_F(Core, LayerSqueezedAboutItsCentreConvertsTouches) {
   Layer* layer = Layer::create();
   scene->addChild(layer);

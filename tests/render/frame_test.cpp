@@ -111,6 +111,84 @@ TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
   scene->release();
 }
 
+// Quads and meshes share one batch; a mesh with an index outside its vertices is left out
+// and takes nothing else with it; the next batch (another blend) draws its own pieces.
+TEST_F(Frame, QuadsMeshesAndABrokenMeshInOneBatch) {
+  GLRenderer* r = open(64, 64);
+  ASSERT_NE(r, nullptr);
+  auto corners = [](Vertex* v, float x, float y, uint8_t red, uint8_t green) {
+    v[0] = {x, y, 0, 0, red, green, 0, 255};
+    v[1] = {x + 8, y, 1, 0, red, green, 0, 255};
+    v[2] = {x, y + 8, 0, 1, red, green, 0, 255};
+    v[3] = {x + 8, y + 8, 1, 1, red, green, 0, 255};
+  };
+  Vertex a[4], triangle[4], broken[4], b[4], later[4];
+  corners(a, 0, 0, 255, 0);
+  corners(triangle, 16, 0, 0, 255);
+  corners(broken, 32, 0, 255, 255);
+  corners(b, 48, 0, 255, 0);
+  corners(later, 0, 32, 0, 255);
+  const uint16_t lowerLeft[3] = {2, 0, 1};
+  const uint16_t reaching[6] = {0, 1, 2, 2, 1, 4};
+  const uint16_t upperRight[3] = {1, 3, 2};
+  const BlendFunc over = BlendFunc::premultiplied(), replace{gl::ONE, gl::ZERO};
+  r->beginFrame();
+  r->drawQuad(nullptr, a, over);
+  r->drawTriangles(nullptr, triangle, 3, lowerLeft, 3, over);
+  r->drawTriangles(nullptr, broken, 4, reaching, 6, over);
+  r->drawQuad(nullptr, b, over);
+  r->drawTriangles(nullptr, later, 4, upperRight, 3, replace);
+  r->endFrame();
+  EXPECT_EQ(r->drawCallsLastFrame(), 2);
+  auto rgb = surface_->readRGB();
+  auto at = [&](int x, int y) { return pixel(rgb, x, 63 - y); };  // y from the bottom
+  EXPECT_RGB_NEAR(at(4, 4), 255, 0, 0, 0);
+  EXPECT_RGB_NEAR(at(18, 2), 0, 255, 0, 0);  // inside the triangle
+  EXPECT_RGB_NEAR(at(22, 6), 0, 0, 0, 0);    // the square's other half
+  EXPECT_RGB_NEAR(at(36, 4), 0, 0, 0, 0);
+  EXPECT_RGB_NEAR(at(52, 4), 255, 0, 0, 0);
+  EXPECT_RGB_NEAR(at(6, 38), 0, 255, 0, 0);
+  EXPECT_RGB_NEAR(at(2, 34), 0, 0, 0, 0);
+}
+
+// More pieces in a frame than one batch takes, for several frames: every piece lands
+// where it was given, whichever batch and place in the stream carried it.
+TEST_F(Frame, ManyBatchesAFrameDrawEveryPiece) {
+  GLRenderer* r = open(64, 64);
+  ASSERT_NE(r, nullptr);
+  const int pieces = 20000;  // two batches: pixel k % 4096 gets piece k, then k + 4096, ...
+  const uint16_t square[6] = {0, 1, 2, 2, 1, 3};
+  for (bool meshes : {false, true}) {
+    for (int frame = 0; frame < 3; ++frame) {
+      SCOPED_TRACE(testing::Message() << (meshes ? "meshes" : "quads") << ", frame " << frame);
+      r->beginFrame();
+      for (int k = 0; k < pieces; ++k) {
+        float x = float(k % 64), y = float(k / 64 % 64);
+        auto red = uint8_t(k), green = uint8_t(k >> 8), blue = uint8_t(frame * 40 + meshes);
+        Vertex q[4] = {{x, y, 0, 0, red, green, blue, 255},
+                       {x + 1, y, 1, 0, red, green, blue, 255},
+                       {x, y + 1, 0, 1, red, green, blue, 255},
+                       {x + 1, y + 1, 1, 1, red, green, blue, 255}};
+        if (meshes)
+          r->drawTriangles(nullptr, q, 4, square, 6, BlendFunc::premultiplied());
+        else
+          r->drawQuad(nullptr, q, BlendFunc::premultiplied());
+      }
+      r->endFrame();
+      EXPECT_EQ(r->drawCallsLastFrame(), 2);
+      auto rgb = surface_->readRGB();
+      int wrong = 0;
+      for (int p = 0; p < 64 * 64; ++p) {
+        int last = p + (pieces - 1 - p) / 4096 * 4096;  // the last piece on pixel p
+        RGB got = pixel(rgb, p % 64, 63 - p / 64);
+        wrong += got.r != (last & 255) || got.g != (last >> 8 & 255) ||
+                 got.b != frame * 40 + meshes;
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
 TEST_F(Frame, WavesMoveVerticesSidewaysAndRepeatSeamlessly) {
   WavesGrid g;
   g.active = true;

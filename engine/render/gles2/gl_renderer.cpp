@@ -45,6 +45,10 @@ void main() {
 
 enum Attrib { kPos = 0, kUV = 1, kColor = 2 };
 constexpr size_t kMaxBatchVertices = 65535;
+constexpr size_t kMaxBatchQuads = kMaxBatchVertices / 4;
+// The vertex stream holds a few full batches before it starts a fresh store.
+constexpr size_t kVertexStreamBytes = 4 * kMaxBatchVertices * sizeof(Vertex);
+constexpr size_t kIndexStreamBytes = 6 * kMaxBatchQuads * sizeof(uint16_t);
 
 GLuint compile(GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
@@ -121,6 +125,29 @@ bool GLRenderer::initGL() {
   glUniform1i(locTex_, 0);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
+  glGenBuffers(1, &quadIbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  vboCapacity_ = kVertexStreamBytes;
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity_), nullptr, GL_STREAM_DRAW);
+  vboOffset_ = 0;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  iboCapacity_ = kIndexStreamBytes;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(iboCapacity_), nullptr, GL_STREAM_DRAW);
+  iboOffset_ = 0;
+  {
+    // Quad k of a batch is vertices 4k .. 4k+3: bottom-left, bottom-right, top-left,
+    // top-right, two triangles sharing the diagonal.
+    std::vector<uint16_t> quads(6 * kMaxBatchQuads);
+    for (size_t k = 0; k < kMaxBatchQuads; ++k) {
+      auto b = uint16_t(4 * k);
+      uint16_t* q = &quads[6 * k];
+      q[0] = b, q[1] = uint16_t(b + 1), q[2] = uint16_t(b + 2);
+      q[3] = uint16_t(b + 2), q[4] = uint16_t(b + 1), q[5] = uint16_t(b + 3);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(uint16_t)),
+                 quads.data(), GL_STATIC_DRAW);
+  }
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const uint8_t px[4] = {255, 255, 255, 255};
@@ -137,6 +164,7 @@ bool GLRenderer::initGL() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   verts_.reserve(4096);
   indices_.reserve(6144);
+  quadsOnly_ = true;
   targets_.clear();
   batchTex_ = 0;
   glBlend_ = {0xffff, 0xffff};
@@ -161,6 +189,7 @@ void GLRenderer::gpuRelease(bool contextUsable) {
     if (program_) glDeleteProgram(program_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
     if (white_) glDeleteTextures(1, &white_);
     // The driver frees a deleted object only once the commands queued before that use it
     // are done. A paused host draws and swaps nothing more, so without waiting here the
@@ -172,12 +201,14 @@ void GLRenderer::gpuRelease(bool contextUsable) {
   // deleted its names (what is left counts as leaked); otherwise they went with it.
   if (!contextUsable || lost_) namesAlive_ = 0;
   lost_ = true;
-  program_ = vbo_ = ibo_ = white_ = 0;
+  program_ = vbo_ = ibo_ = quadIbo_ = white_ = 0;
+  vboOffset_ = vboCapacity_ = iboOffset_ = iboCapacity_ = 0;
   targets_.clear();
   gridDepth_ = 0;
   batchTex_ = 0;
   verts_.clear();
   indices_.clear();
+  quadsOnly_ = true;
 }
 
 void GLRenderer::gpuRestore() {
@@ -407,23 +438,17 @@ void GLRenderer::endFrame() {
   RenderTarget::frameEnded();
 }
 
-void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
-                               const uint16_t* indices, int indexCount, BlendFunc blend) {
-  if (lost_ || !v || !indices || vertexCount <= 0 || indexCount <= 0 ||
-      size_t(vertexCount) > kMaxBatchVertices)
-    return;
-  for (int i = 0; i < indexCount; ++i)
-    if (indices[i] >= vertexCount) return;  // a broken mesh draws nothing
+bool GLRenderer::joinBatch(Texture* tex, const Vertex* v, int vertexCount, BlendFunc blend) {
   uint32_t name = tex ? tex->gpuName() : white_;
-  if (!name) return;  // an empty picture
+  if (!name) return false;  // an empty picture
   Target& t = target();
-  if (name == t.colorTex) return;  // a texture never samples itself while drawn into
-  if (!t.scissors.empty() && shutOut(t.scissors.back(), t)) return;
+  if (name == t.colorTex) return false;  // a texture never samples itself while drawn into
+  if (!t.scissors.empty() && shutOut(t.scissors.back(), t)) return false;
   // A blend that adds nothing to the destination, or adds only where it is transparent on a
   // window with no alpha channel (there it reads as opaque), changes no pixel.
   if (blend.dst == gl::ONE && (blend.src == gl::ZERO || (blend.src == gl::ONE_MINUS_DST_ALPHA &&
                                                          t.fbo == 0 && !windowAlpha_)))
-    return;
+    return false;
   if (t.grid >= 0) {
     // A grid pass is later shown only around what was drawn into it.
     GridPass& g = grids_[size_t(t.grid)];
@@ -445,33 +470,90 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
     flush();
   batchTex_ = name;
   batchBlend_ = blend;
+  return true;
+}
+
+void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
+                               const uint16_t* indices, int indexCount, BlendFunc blend) {
+  if (lost_ || !v || !indices || vertexCount <= 0 || indexCount <= 0 ||
+      size_t(vertexCount) > kMaxBatchVertices)
+    return;
+  // One comparison for the whole call: its largest index.
+  uint16_t top = 0;
+  for (int i = 0; i < indexCount; ++i) top = std::max(top, indices[i]);
+  if (top >= vertexCount) return;  // a broken mesh draws nothing
+  if (!joinBatch(tex, v, vertexCount, blend)) return;
+  if (quadsOnly_) {
+    // The quads already in the batch get their indices written out.
+    for (size_t b = 0; b < verts_.size(); b += 4) {
+      auto k = uint16_t(b);
+      indices_.insert(indices_.end(), {k, uint16_t(k + 1), uint16_t(k + 2), uint16_t(k + 2),
+                                       uint16_t(k + 1), uint16_t(k + 3)});
+    }
+    quadsOnly_ = false;
+  }
   auto base = uint16_t(verts_.size());
   verts_.insert(verts_.end(), v, v + vertexCount);
-  for (int i = 0; i < indexCount; ++i) indices_.push_back(uint16_t(base + indices[i]));
+  size_t at = indices_.size();
+  indices_.resize(at + size_t(indexCount));
+  uint16_t* out = indices_.data() + at;
+  for (int i = 0; i < indexCount; ++i) out[i] = uint16_t(base + indices[i]);
+}
+
+void GLRenderer::drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend) {
+  if (lost_ || !quad || !joinBatch(tex, quad, 4, blend)) return;
+  auto base = uint16_t(verts_.size());
+  verts_.insert(verts_.end(), quad, quad + 4);
+  if (!quadsOnly_)
+    indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2),
+                                     uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)});
+}
+
+size_t GLRenderer::streamWrite(uint32_t target, size_t& offset, size_t& capacity, size_t bytes,
+                               const void* data) {
+  if (bytes > capacity || offset + bytes > capacity) {
+    // A fresh store (the draws already made keep the old one): GL need not wait for them.
+    capacity = std::max(capacity, bytes);
+    glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+    offset = 0;
+  }
+  size_t at = offset;
+  glBufferSubData(target, GLintptr(at), GLsizeiptr(bytes), data);
+  // The next write starts on a 4-byte boundary, as vertex attributes want.
+  offset = (at + bytes + 3) & ~size_t(3);
+  return at;
 }
 
 void GLRenderer::flush() {
-  if (lost_ || indices_.empty()) return;
+  if (lost_ || verts_.empty()) return;
   Target& t = target();
   glUseProgram(program_);
   float sx = 2.0f / t.area.size.width, sy = 2.0f / t.area.size.height;
   float proj[4] = {sx, sy, -1.0f - t.area.origin.x * sx, -1.0f - t.area.origin.y * sy};
   glUniform4fv(locProj_, 1, proj);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data(),
-               GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)),
-               indices_.data(), GL_STREAM_DRAW);
+  size_t at = streamWrite(GL_ARRAY_BUFFER, vboOffset_, vboCapacity_,
+                          verts_.size() * sizeof(Vertex), verts_.data());
   glEnableVertexAttribArray(kPos);
   glEnableVertexAttribArray(kUV);
   glEnableVertexAttribArray(kColor);
   glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, x)));
+                        reinterpret_cast<void*>(at + offsetof(Vertex, x)));
   glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, u)));
+                        reinterpret_cast<void*>(at + offsetof(Vertex, u)));
   glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, r)));
+                        reinterpret_cast<void*>(at + offsetof(Vertex, r)));
+  GLsizei count = 0;
+  size_t indexAt = 0;
+  if (quadsOnly_) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    count = GLsizei(verts_.size() / 4 * 6);
+  } else {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    indexAt = streamWrite(GL_ELEMENT_ARRAY_BUFFER, iboOffset_, iboCapacity_,
+                          indices_.size() * sizeof(uint16_t), indices_.data());
+    count = GLsizei(indices_.size());
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batchTex_);
   // (ONE, ZERO) only replaces the destination: the same pixels unblended, for less work.
@@ -483,10 +565,11 @@ void GLRenderer::flush() {
     glBlendFunc(batchBlend_.src, batchBlend_.dst);
     glBlend_ = batchBlend_;
   }
-  glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(indexAt));
   ++drawCalls_;
   verts_.clear();
   indices_.clear();
+  quadsOnly_ = true;
 }
 
 void GLRenderer::drawSolidRect(const Rect& r, Color4F c, BlendFunc blend) {

@@ -1,5 +1,7 @@
-// The OpenGL ES 2.0 renderer: one shader program, a vertex/index buffer that collects
-// consecutive triangles with the same texture and blend into one draw call, a stack of
+// The OpenGL ES 2.0 renderer: one shader program, a batch that collects consecutive
+// triangles with the same texture and blend into one draw call (streamed into one vertex
+// buffer kept for the renderer's life; a batch of quads only draws with a fixed index
+// buffer, since every quad's indices follow the same pattern), a stack of
 // render targets (the frame, render textures, grid passes) each with its own orthographic
 // projection and scissor stack. Every call into GL lives in this folder.
 #pragma once
@@ -24,6 +26,7 @@ class GLRenderer : public Renderer, public GpuObject {
   void restartFrameTarget() override;
   void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const uint16_t* indices,
                      int indexCount, BlendFunc blend) override;
+  void drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend) override;
   void drawSolidRect(const Rect& r, Color4F color, BlendFunc blend) override;
   void pushScissor(const Rect& r) override;
   void popScissor() override;
@@ -90,14 +93,24 @@ class GLRenderer : public Renderer, public GpuObject {
   bool scissoredOut();  // the current target's scissor shuts all of it out
   GridPass& gridBuffer(int depth, int w, int h);
   static bool validBlend(BlendFunc b);
+  // Makes the batch ready to take vertexCount more vertices of this texture and blend
+  // (flushing what is pending when they do not join it). False when nothing is to be drawn.
+  bool joinBatch(Texture* tex, const Vertex* v, int vertexCount, BlendFunc blend);
+  // Writes `bytes` at the stream position of the bound buffer (`target`), starting a fresh
+  // store when they do not fit after what was written before; returns where they went.
+  static size_t streamWrite(uint32_t target, size_t& offset, size_t& capacity, size_t bytes,
+                            const void* data);
 
-  uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+  uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, quadIbo_ = 0, white_ = 0;
+  size_t vboOffset_ = 0, vboCapacity_ = 0;  // where the next batch's vertices go
+  size_t iboOffset_ = 0, iboCapacity_ = 0;
   int locProj_ = -1, locTex_ = -1;
   std::vector<Target> targets_;
   std::vector<GridPass> grids_;
   int gridDepth_ = 0;
   std::vector<Vertex> verts_;
-  std::vector<uint16_t> indices_;
+  std::vector<uint16_t> indices_;  // empty while the batch is quads only
+  bool quadsOnly_ = true;           // the batch holds quads only, four vertices each
   uint32_t batchTex_ = 0;
   BlendFunc batchBlend_;
   BlendFunc glBlend_{0xffff, 0xffff};
