@@ -34,10 +34,23 @@ void Renderer::setMaxTextureSize(int side) {
   g_maxTextureSize = std::clamp(side, 64, kEngineMaxSide);
 }
 
-void Renderer::drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend) {
+void Renderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, BlendFunc blend) {
   // bottom-left, bottom-right, top-left, top-right: two triangles sharing the diagonal.
   static const uint16_t kIdx[6] = {0, 1, 2, 2, 1, 3};
-  drawTriangles(tex, quad, 4, kIdx, 6, blend);
+  if (!quads || quadCount <= 0) return;
+  if (quadCount == 1) {
+    drawTriangles(tex, quads, 4, kIdx, 6, blend);
+    return;
+  }
+  constexpr int kMostPerCall = 65535 / 4;  // 16-bit indices
+  std::vector<uint16_t> idx;
+  for (int first = 0; first < quadCount; first += kMostPerCall) {
+    int n = std::min(kMostPerCall, quadCount - first);
+    idx.resize(size_t(n) * 6);
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < 6; ++i) idx[size_t(k) * 6 + size_t(i)] = uint16_t(4 * k + kIdx[i]);
+    drawTriangles(tex, quads + size_t(first) * 4, 4 * n, idx.data(), 6 * n, blend);
+  }
 }
 
 // The waves effect moves every grid vertex by a sine wave that travels through the

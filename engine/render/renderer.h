@@ -85,10 +85,14 @@ class Renderer {
   // its vertices draws nothing, so a broken mesh never reads another call's vertices.
   virtual void drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
                              const uint16_t* indices, int indexCount, BlendFunc blend) = 0;
-  // Quad with vertices bottom-left, bottom-right, top-left, top-right: two triangles
-  // sharing the diagonal. By default the same as drawTriangles with those six indices; a
-  // renderer may take quads on a path of their own (their indices need no checking).
-  virtual void drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend);
+  // Quads of four vertices each: bottom-left, bottom-right, top-left, top-right, two
+  // triangles sharing the diagonal. By default drawTriangles with those indices (one call
+  // for up to 16383 quads); a renderer may take quads on a path of their own, since their
+  // indices need no checking.
+  virtual void drawQuads(Texture* tex, const Vertex* quads, int quadCount, BlendFunc blend);
+  void drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend) {
+    drawQuads(tex, quad, 1, blend);
+  }
   // Untextured rectangle in world design units (colour not premultiplied).
   virtual void drawSolidRect(const Rect& r, Color4F color, BlendFunc blend) = 0;
 

@@ -145,13 +145,12 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
   }
   // Opaque pieces first, unblended, then the rest; they never overlap.
   bool replace = replacesUnderOpaque(blend_, t.a);
-  std::vector<Vertex> verts;
-  std::vector<uint16_t> idx;
-  verts.reserve(pieces->size() * 4);
-  idx.reserve(pieces->size() * 6);
+  // A few pieces fit on the stack, so most sprites allocate nothing.
+  Vertex few[4 * 8];
+  std::vector<Vertex> many(pieces->size() > 8 ? pieces->size() * 4 : 0);
+  Vertex* verts = many.empty() ? few : many.data();
   for (int pass = replace ? 0 : 1; pass < 2; ++pass) {
-    verts.clear();
-    idx.clear();
+    int quads = 0;
     for (const PictureMesh::Piece& p : *pieces) {
       if ((pass == 0) != (p.opaque && replace)) continue;
       float fx0 = flipX_ ? 1 - p.x1 : p.x0, fx1 = flipX_ ? 1 - p.x0 : p.x1;
@@ -159,17 +158,13 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
       float qu0 = u0 + (u1 - u0) * fx0, qu1 = u0 + (u1 - u0) * fx1;
       float qv0 = v0 + (v1 - v0) * fy0, qv1 = v0 + (v1 - v0) * fy1;
       float x0 = w * fx0, x1 = w * fx1, y0 = h * fy0, y1 = h * fy1;
-      auto base = uint16_t(verts.size());
-      verts.push_back(makeVertex(world, {x0, y0}, qu0, qv0, t.r, t.g, t.b, t.a));
-      verts.push_back(makeVertex(world, {x1, y0}, qu1, qv0, t.r, t.g, t.b, t.a));
-      verts.push_back(makeVertex(world, {x0, y1}, qu0, qv1, t.r, t.g, t.b, t.a));
-      verts.push_back(makeVertex(world, {x1, y1}, qu1, qv1, t.r, t.g, t.b, t.a));
-      idx.insert(idx.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2),
-                             uint16_t(base + 1), uint16_t(base + 3)});
+      Vertex* q = verts + 4 * quads++;
+      q[0] = makeVertex(world, {x0, y0}, qu0, qv0, t.r, t.g, t.b, t.a);
+      q[1] = makeVertex(world, {x1, y0}, qu1, qv0, t.r, t.g, t.b, t.a);
+      q[2] = makeVertex(world, {x0, y1}, qu0, qv1, t.r, t.g, t.b, t.a);
+      q[3] = makeVertex(world, {x1, y1}, qu1, qv1, t.r, t.g, t.b, t.a);
     }
-    if (!idx.empty())
-      r.drawTriangles(texture_, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
-                      pass == 0 ? kReplace : blend_);
+    if (quads > 0) r.drawQuads(texture_, verts, quads, pass == 0 ? kReplace : blend_);
   }
 }
 

@@ -314,8 +314,14 @@ TEST_F(Core, TransformFollowsEveryChangeAfterARead) {
   };
   const Part parts[] = {
       {"position", [](Node* n) { n->setPosition(30, -7); }},
-      {"anchor", [](Node* n) { n->setAnchorPoint({0.2f, 0.9f}); }},
-      {"content size", [](Node* n) { n->setContentSize({64, 16}); }},
+      {"anchor",
+       [](Node* n) {
+         n->setAnchorPoint({0.2f, 0.9f});
+       }},
+      {"content size",
+       [](Node* n) {
+         n->setContentSize({64, 16});
+       }},
       {"scale x", [](Node* n) { n->setScaleX(-1.5f); }},
       {"scale y", [](Node* n) { n->setScaleY(0.25f); }},
       {"rotation", [](Node* n) { n->setRotation(33); }},

@@ -158,22 +158,27 @@ TEST_F(Frame, ManyBatchesAFrameDrawEveryPiece) {
   ASSERT_NE(r, nullptr);
   const int pieces = 20000;  // two batches: pixel k % 4096 gets piece k, then k + 4096, ...
   const uint16_t square[6] = {0, 1, 2, 2, 1, 3};
-  for (bool meshes : {false, true}) {
+  enum Way { kQuadByQuad, kAllInOneCall, kMeshes };
+  std::vector<Vertex> all(size_t(pieces) * 4);
+  for (int way : {kQuadByQuad, kAllInOneCall, kMeshes}) {
     for (int frame = 0; frame < 3; ++frame) {
-      SCOPED_TRACE(testing::Message() << (meshes ? "meshes" : "quads") << ", frame " << frame);
+      SCOPED_TRACE(testing::Message() << "way " << way << ", frame " << frame);
       r->beginFrame();
       for (int k = 0; k < pieces; ++k) {
         float x = float(k % 64), y = float(k / 64 % 64);
-        auto red = uint8_t(k), green = uint8_t(k >> 8), blue = uint8_t(frame * 40 + meshes);
-        Vertex q[4] = {{x, y, 0, 0, red, green, blue, 255},
-                       {x + 1, y, 1, 0, red, green, blue, 255},
-                       {x, y + 1, 0, 1, red, green, blue, 255},
-                       {x + 1, y + 1, 1, 1, red, green, blue, 255}};
-        if (meshes)
+        auto red = uint8_t(k), green = uint8_t(k >> 8), blue = uint8_t(frame * 40 + way);
+        Vertex* q = &all[size_t(k) * 4];
+        q[0] = {x, y, 0, 0, red, green, blue, 255};
+        q[1] = {x + 1, y, 1, 0, red, green, blue, 255};
+        q[2] = {x, y + 1, 0, 1, red, green, blue, 255};
+        q[3] = {x + 1, y + 1, 1, 1, red, green, blue, 255};
+        if (way == kMeshes)
           r->drawTriangles(nullptr, q, 4, square, 6, BlendFunc::premultiplied());
-        else
+        else if (way == kQuadByQuad)
           r->drawQuad(nullptr, q, BlendFunc::premultiplied());
       }
+      if (way == kAllInOneCall)
+        r->drawQuads(nullptr, all.data(), pieces, BlendFunc::premultiplied());
       r->endFrame();
       EXPECT_EQ(r->drawCallsLastFrame(), 2);
       auto rgb = surface_->readRGB();
@@ -181,8 +186,7 @@ TEST_F(Frame, ManyBatchesAFrameDrawEveryPiece) {
       for (int p = 0; p < 64 * 64; ++p) {
         int last = p + (pieces - 1 - p) / 4096 * 4096;  // the last piece on pixel p
         RGB got = pixel(rgb, p % 64, 63 - p / 64);
-        wrong += got.r != (last & 255) || got.g != (last >> 8 & 255) ||
-                 got.b != frame * 40 + meshes;
+        wrong += got.r != (last & 255) || got.g != (last >> 8 & 255) || got.b != frame * 40 + way;
       }
       EXPECT_EQ(wrong, 0);
     }

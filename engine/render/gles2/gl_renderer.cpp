@@ -145,8 +145,8 @@ bool GLRenderer::initGL() {
       q[3] = uint16_t(b + 2), q[4] = uint16_t(b + 1), q[5] = uint16_t(b + 3);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(uint16_t)),
-                 quads.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(uint16_t)), quads.data(),
+                 GL_STATIC_DRAW);
   }
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -500,13 +500,21 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
   for (int i = 0; i < indexCount; ++i) out[i] = uint16_t(base + indices[i]);
 }
 
-void GLRenderer::drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend) {
-  if (lost_ || !quad || !joinBatch(tex, quad, 4, blend)) return;
-  auto base = uint16_t(verts_.size());
-  verts_.insert(verts_.end(), quad, quad + 4);
-  if (!quadsOnly_)
-    indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2),
-                                     uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)});
+void GLRenderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, BlendFunc blend) {
+  if (lost_ || !quads || quadCount <= 0) return;
+  for (size_t first = 0; first < size_t(quadCount); first += kMaxBatchQuads) {
+    size_t n = std::min(kMaxBatchQuads, size_t(quadCount) - first);
+    const Vertex* v = quads + first * 4;
+    if (!joinBatch(tex, v, int(n * 4), blend)) return;
+    if (!quadsOnly_) {
+      for (size_t k = 0; k < n; ++k) {
+        auto b = uint16_t(verts_.size() + 4 * k);
+        indices_.insert(indices_.end(), {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2),
+                                         uint16_t(b + 1), uint16_t(b + 3)});
+      }
+    }
+    verts_.insert(verts_.end(), v, v + n * 4);
+  }
 }
 
 size_t GLRenderer::streamWrite(uint32_t target, size_t& offset, size_t& capacity, size_t bytes,
@@ -532,8 +540,8 @@ void GLRenderer::flush() {
   float proj[4] = {sx, sy, -1.0f - t.area.origin.x * sx, -1.0f - t.area.origin.y * sy};
   glUniform4fv(locProj_, 1, proj);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  size_t at = streamWrite(GL_ARRAY_BUFFER, vboOffset_, vboCapacity_,
-                          verts_.size() * sizeof(Vertex), verts_.data());
+  size_t at = streamWrite(GL_ARRAY_BUFFER, vboOffset_, vboCapacity_, verts_.size() * sizeof(Vertex),
+                          verts_.data());
   glEnableVertexAttribArray(kPos);
   glEnableVertexAttribArray(kUV);
   glEnableVertexAttribArray(kColor);

@@ -26,7 +26,7 @@ class GLRenderer : public Renderer, public GpuObject {
   void restartFrameTarget() override;
   void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const uint16_t* indices,
                      int indexCount, BlendFunc blend) override;
-  void drawQuad(Texture* tex, const Vertex quad[4], BlendFunc blend) override;
+  void drawQuads(Texture* tex, const Vertex* quads, int quadCount, BlendFunc blend) override;
   void drawSolidRect(const Rect& r, Color4F color, BlendFunc blend) override;
   void pushScissor(const Rect& r) override;
   void popScissor() override;
@@ -110,7 +110,7 @@ class GLRenderer : public Renderer, public GpuObject {
   int gridDepth_ = 0;
   std::vector<Vertex> verts_;
   std::vector<uint16_t> indices_;  // empty while the batch is quads only
-  bool quadsOnly_ = true;           // the batch holds quads only, four vertices each
+  bool quadsOnly_ = true;          // the batch holds quads only, four vertices each
   uint32_t batchTex_ = 0;
   BlendFunc batchBlend_;
   BlendFunc glBlend_{0xffff, 0xffff};
