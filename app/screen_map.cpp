@@ -21,6 +21,7 @@ static reef::Scene* build(ScreenId id) {
 }
 
 reef::Scene* buildScreen(ScreenId id) {
+  screenBuilding(id);
   reef::Scene* scene = build(id);
   screenBuilt(id, scene);
   return scene;

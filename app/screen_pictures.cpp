@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "app/game_state.h"
 #include "app/picture_names.h"
@@ -363,7 +365,10 @@ constexpr double kUploadBudgetMs = 4.0;
 void uploadWaiting(reef::Node* host) {
   host->schedule(
       "upload pictures",
-      [host](float) {
+      // Not in the frame it is scheduled for, which may be a new screen's first (its
+      // heaviest): making a texture can cost a new atlas page, 10 ms on a software GPU.
+      [host, skip = std::make_shared<bool>(true)](float) {
+        if (std::exchange(*skip, false)) return;
         using Clock = std::chrono::steady_clock;
         auto start = Clock::now();
         std::vector<std::string> ready = reef::PicturePrefetch::instance().ready();
@@ -444,6 +449,12 @@ void prefetchScreen(ScreenId id) {
 
 void prefetchPicture(const std::string& name) {
   prefetchFor({name}, reef::Director::instance().getRunningScene());
+}
+
+void screenBuilding(ScreenId id) {
+  if (id != ScreenId::Splash) return;
+  prefetchFor(screenPictures(ScreenId::Title), nullptr);
+  prefetchFor(screenPictures(ScreenId::ActivitySelection), nullptr);
 }
 
 void screenBuilt(ScreenId id, reef::Scene* scene) {

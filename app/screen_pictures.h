@@ -28,6 +28,12 @@ void prefetchScreen(ScreenId id);
 // heroine half a second after): the picture is decoded and uploaded in the frames between.
 void prefetchPicture(const std::string& name);
 
+// A screen is about to be built. Before the splash (the first screen, with no quiet time
+// before it), the menus' pictures start decoding, the title's backdrop first: the splash's
+// first frame draws it along the frame's edges, and the worker decodes it while the splash
+// decodes its own picture.
+void screenBuilding(ScreenId id);
+
 // A screen was built as `scene` (the screen map calls this). On its first frame, when the
 // screen it replaces is gone, the texture cache lets go of every picture nothing uses any
 // more, except the menus' (the title and the activity selection, which every visit passes

@@ -9,8 +9,8 @@
 //    both finished with glFinish); frame / floor, min and median of six runs (the state's
 //    frames in six consecutive parts), and the draw calls of its frames;
 //  - first visits: the time from the screen change (the frame whose handler built the new
-//    screen) to the end of the first frame that draws it, and the longest frame of its first
-//    two seconds;
+//    screen) to the end of the first frame that draws it, the longest frame of its first
+//    two seconds and how many of them took over 25 ms;
 //  - memory: peak resident memory over the journey and the texture cache after it, back
 //    on the title.
 // --shots DIR saves each state's last frame, to check the journey reaches what it names.
@@ -224,6 +224,7 @@ struct Visit {
   double buildMs = 0, firstMs = 0;
   double residentMB = 0;  // resident memory two seconds after the change
   double longestMs = 0;   // longest frame from the change to two seconds after it
+  int over25 = 0;         // frames of those two seconds over 25 ms
   int64_t startedAt = -1;
 };
 
@@ -330,7 +331,10 @@ int main(int argc, char** argv) {
     }
     if (!visits.empty()) {
       int64_t since = int64_t(director.getFrameCount()) - visits.back().startedAt;
-      if (since < 2 * kFps) visits.back().longestMs = std::max(visits.back().longestMs, took);
+      if (since < 2 * kFps) {
+        visits.back().longestMs = std::max(visits.back().longestMs, took);
+        visits.back().over25 += took > 25;
+      }
       if (since == 2 * kFps) visits.back().residentMB = statusMB("VmRSS:");
     }
     buildMs = took;
@@ -388,11 +392,11 @@ int main(int argc, char** argv) {
     for (const Sample& x : s) floors.push_back(x.floor);
   std::printf("%-30s %17s %17s %11.2f\n", "(floor)", "", "", median(floors));
 
-  std::printf("\n%-16s %20s %20s %24s %12s\n", "first visit", "change -> drawn, ms",
-              "(build + first draw)", "longest frame (2 s), ms", "resident MB");
+  std::printf("\n%-16s %20s %20s %24s %8s %12s\n", "first visit", "change -> drawn, ms",
+              "(build + first draw)", "longest frame (2 s), ms", "> 25 ms", "resident MB");
   for (const Visit& v : visits)
-    std::printf("%-16s %20.1f %9.1f + %8.1f %24.1f %12.1f\n", v.scene.c_str(), v.changeMs,
-                v.buildMs, v.firstMs, v.longestMs, v.residentMB);
+    std::printf("%-16s %20.1f %9.1f + %8.1f %24.1f %8d %12.1f\n", v.scene.c_str(), v.changeMs,
+                v.buildMs, v.firstMs, v.longestMs, v.over25, v.residentMB);
 
   std::printf("\nresident with the drawing surface and nothing else: %.1f MB\n", residentBefore);
   std::printf("peak resident over the journey: %.1f MB (now %.1f MB)\n", peak, resident);
