@@ -107,8 +107,14 @@ TEST_F(ScreenPictures, LeavingAnActivityLetsGoOfItsPictures) {
   frames(2);
   std::set<std::string> menus(screenPictures(ScreenId::ActivitySelection).begin(),
                               screenPictures(ScreenId::ActivitySelection).end());
-  for (const std::string& name : cachedPictures()) EXPECT_TRUE(menus.count(name)) << name;
-  EXPECT_EQ(cachedPictures().size(), menus.size());
+  // What a touch on the selection may load comes in the frames after its first, as soon as
+  // the worker has decoded it: it may or may not be there yet.
+  std::set<std::string> later(laterPictures(ScreenId::ActivitySelection).begin(),
+                              laterPictures(ScreenId::ActivitySelection).end());
+  std::set<std::string> cached = cachedPictures();
+  for (const std::string& name : cached)
+    EXPECT_TRUE(menus.count(name) || later.count(name)) << name;
+  for (const std::string& name : menus) EXPECT_TRUE(cached.count(name)) << name;
   reef::TextureCache::instance().removeAll();
 }
 
