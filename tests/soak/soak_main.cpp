@@ -6,7 +6,7 @@
 // running screen so that every screen and every tool is reached often.
 //
 // It fails (exit 1) on a log line outside the allowed patterns, on a screen never visited,
-// or on resident memory that keeps growing over the second half of the run.
+// or on a screen whose memory at rest keeps growing over the run.
 //
 //   tidepool-soak --frames N --seed S [--assets DIR] [--size WxH] [--writable DIR]
 //                 [--require-tools] [--verbose]
@@ -27,8 +27,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cinttypes>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,8 +48,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
 #include "engine/base/log.h"
 #include "engine/platform/surface.h"
+#include "engine/render/picture_prefetch.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
+#include "engine/scene/scene.h"
 #include "hosts/common/game_host.h"
 #include "hosts/common/options.h"
 #include "tests/soak/monkey.h"
@@ -157,6 +161,69 @@ long residentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Memory is compared like with like: what a screen holds depends on the screen (its
+// pictures, its painting textures), so a figure from one screen says nothing about a leak
+// when set beside one from another. The run is cut into tenths, and for every screen the
+// lowest figure of each tenth is kept: the screen at rest, between strokes, bursts and
+// pictures loaded for one visit. The heap is counted without the pictures the worker holds
+// decoded ahead for the screens that may come next, which depend on how long the monkey
+// stayed, not on what accumulates.
+constexpr size_t kTenths = 10;
+struct ScreenMemory {
+  ScreenMemory() { heap.fill(LONG_MAX), resident.fill(LONG_MAX); }
+  std::array<long, kTenths> heap, resident;  // KiB, LONG_MAX for a tenth with no visit
+};
+
+// The lowest figure of tenths [from, to) and in how many of them the screen ran.
+std::pair<long, int> lowest(const std::array<long, kTenths>& a, size_t from, size_t to) {
+  long low = LONG_MAX;
+  int ran = 0;
+  for (size_t i = from; i < to; ++i)
+    if (a[i] != LONG_MAX) low = std::min(low, a[i]), ++ran;
+  return {low, ran};
+}
+
+// Fails (returns 1) when a screen's heap at rest is higher over the last four tenths of the
+// run than over the second to fifth, by more than 24 MiB or a tenth of what it held then,
+// whichever is more.
+// The first tenth is left out: first visits decode, compile and cache what later ones
+// reuse. Only a screen that ran in two tenths of each stretch at least is judged. What a
+// screen holds at rest still changes with the route (the items chosen on it, an atlas page
+// kept by a picture of another screen) by up to a few tens of MiB from one visit to the
+// next, but the lowest of many visits comes back to the same figure; a leak lifts all of the
+// later ones. The two lowest figures usually lie some four tenths apart, so a few KiB a
+// frame, or a picture kept per visit, goes past the allowance on the short run already.
+// Resident memory is shown beside it, not judged: it also holds what the allocators keep
+// of freed memory.
+int memoryKeepsGrowing(const std::map<std::string, ScreenMemory>& memory) {
+  const size_t refFrom = 1, refTo = 5, lateFrom = 6;
+  int compared = 0, failures = 0;
+  std::printf("screens at rest (lowest heap in KiB, pictures decoded ahead left out, by tenth):\n");
+  for (const auto& [screen, m] : memory) {
+    std::printf("  %-13s", screen.c_str());
+    for (long h : m.heap) h == LONG_MAX ? std::printf("       -") : std::printf(" %7ld", h);
+    auto [ref, refRan] = lowest(m.heap, refFrom, refTo);
+    auto [late, lateRan] = lowest(m.heap, lateFrom, kTenths);
+    if (refRan < 2 || lateRan < 2) {
+      std::printf("  (not judged)\n");
+      continue;
+    }
+    ++compared;
+    long limit = std::max(24L * 1024, ref / 10);
+    long rssGrowth = lowest(m.resident, lateFrom, kTenths).first -
+                     lowest(m.resident, refFrom, refTo).first;
+    std::printf("  %+ld (limit %ld), resident %+ld\n", late - ref, limit, rssGrowth);
+    if (late - ref > limit) {
+      std::printf("FAIL: memory keeps growing on %s: heap at rest %ld KiB, later %ld KiB\n",
+                  screen.c_str(), ref, late);
+      ++failures;
+    }
+  }
+  if (compared == 0)
+    std::printf("note: no screen ran often enough early and late; memory not judged\n");
+  return failures ? 1 : 0;
+}
+
 struct Options {
   host::SharedOptions shared;
   long frames = 20000;
@@ -250,9 +317,10 @@ int main(int argc, char** argv) {
 
   soak::Monkey monkey(opt.shared.seed, game, *surface);
   const long kSamples = 40;
-  std::vector<long> rss;         // one sample per fortieth of the run
-  std::vector<long> heap;        // heap in use at each sample
-  std::vector<size_t> pictures;  // pictures in the texture cache at each sample
+  std::vector<long> rss;                       // one sample per fortieth of the run
+  std::vector<long> heap;                      // heap in use at each sample
+  std::vector<size_t> pictures;                // pictures in the texture cache at each sample
+  std::map<std::string, ScreenMemory> memory;  // per screen, the lowest figures per stretch
   long rssStart = residentKiB();
   std::printf("tidepool-soak: %ld frames, seed %" PRIu64 ", %dx%d, assets %s\n", opt.frames,
               opt.shared.seed, opt.shared.width, opt.shared.height, opt.shared.assets.c_str());
@@ -260,6 +328,15 @@ int main(int argc, char** argv) {
     monkey.step();
     game.frame(1.0 / 60);
     surface->present();
+    reef::Scene* running = reef::Director::instance().getRunningScene();
+    if (running) {
+      long h = heapKiB() - long(reef::PicturePrefetch::instance().heldBytes() / 1024);
+      long r = residentKiB();
+      ScreenMemory& m = memory[running->contentName()];
+      size_t tenth = size_t(f * long(kTenths) / opt.frames);
+      m.heap[tenth] = std::min(m.heap[tenth], h);
+      m.resident[tenth] = std::min(m.resident[tenth], r);
+    }
     if ((f + 1) % std::max(1L, opt.frames / kSamples) == 0 && long(rss.size()) < kSamples) {
       rss.push_back(residentKiB());
       heap.push_back(heapKiB());
@@ -307,21 +384,10 @@ int main(int argc, char** argv) {
     std::printf("FAIL: unexpected log line (%d times): %s\n", n, line.c_str());
     ++failures;
   }
-  // Memory that stops growing. The texture cache keeps every picture once shown, so memory
-  // rises early while the monkey finds pictures it has not seen, then levels off. The heap in
-  // use may not grow over the second half by more than a tenth of what it held at the middle
-  // (and at least 8 MiB): a leak of a few hundred bytes a frame fails a long run.
-  if (long(rss.size()) == kSamples) {
-    long middleHeap = heap[kSamples / 2 - 1];
-    long growth = heap.back() - middleHeap;
-    long limit = std::max(8L * 1024, middleHeap / 10);
-    std::printf("second half: resident +%ld KiB, heap +%ld KiB (limit %ld KiB)\n",
-                rss.back() - rssMiddle, growth, limit);
-    if (growth > limit) {
-      std::printf("FAIL: memory keeps growing\n");
-      ++failures;
-    }
-  }
+  if (long(rss.size()) == kSamples)
+    std::printf("second half: resident %+ld KiB, heap %+ld KiB\n", rss.back() - rssMiddle,
+                heap.back() - heap[kSamples / 2 - 1]);
+  failures += memoryKeepsGrowing(memory);
 
   reef::setLogSink({});
   game.shutdown();
