@@ -11,7 +11,9 @@ rm -rf "$work" && mkdir -p "$work"
 # In a sanitizer build the program is leak-checked at exit; what the system's libraries keep
 # to the end (the GL driver, D-Bus) is named in the one suppression file.
 export LSAN_OPTIONS="suppressions=$here/../../tools/lsan.supp:print_suppressions=0"
-fail() { echo "FAILED: $*"; tail -n 40 "$work/log.txt"; exit 1; }
+# The errors of every run so far go with a failure (a sanitizer build's leak report, or
+# its leak checker's own crash, which tools/sanitizer_test.sh looks for).
+fail() { echo "FAILED: $*"; tail -n 40 "$work"/log*.txt; exit 1; }
 # The pictures folder is the work folder's, holding what a share killed mid-write left (the
 # hidden temporary of a writer that is gone) beside a finished picture.
 export XDG_CONFIG_HOME="$work/config"

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/hosts/runner_command.h"
+
 namespace {
 
 std::string work() {
@@ -32,9 +34,9 @@ bool exists(const std::string& path) {
 int runner(const std::string& args) {
   std::string dir = work();
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-  std::string cmd = std::string("'") + HEADLESS_RUNNER + "' --assets '" + TIDEPOOL_ASSETS_DIR +
-                    "' --writable '" + dir + "/w' --out '" + dir + "/out' --seed 7 " + args +
-                    " >'" + dir + "/stdout' 2>'" + dir + "/stderr'";
+  std::string cmd = runnerCommand() + " --assets '" + TIDEPOOL_ASSETS_DIR + "' --writable '" + dir +
+                    "/w' --out '" + dir + "/out' --seed 7 " + args + " >'" + dir + "/stdout' 2>'" +
+                    dir + "/stderr'";
   int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

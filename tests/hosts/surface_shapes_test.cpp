@@ -15,6 +15,7 @@
 
 #include "engine/render/png_io.h"
 #include "hosts/common/game_host.h"
+#include "tests/hosts/runner_command.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ ShapeRun play(const Shape& s, bool reference = false) {
   std::string dir = dirFor(s, reference);
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   std::ofstream(dir + "/run.script") << script(m, reference);
-  std::string cmd = std::string("'") + HEADLESS_RUNNER + "' --assets '" + TIDEPOOL_ASSETS_DIR +
-                    "' --writable '" + dir + "/w' --out '" + dir + "' --seed 7 --size " +
-                    std::to_string(s.w) + "x" + std::to_string(s.h) + " --script '" + dir +
-                    "/run.script' --log '" + dir + "/log' >/dev/null 2>&1";
+  std::string cmd = runnerCommand() + " --assets '" + TIDEPOOL_ASSETS_DIR + "' --writable '" + dir +
+                    "/w' --out '" + dir + "' --seed 7 --size " + std::to_string(s.w) + "x" +
+                    std::to_string(s.h) + " --script '" + dir + "/run.script' --log '" + dir +
+                    "/log' >/dev/null 2>&1";
   ShapeRun r;
   int rc = std::system(cmd.c_str());
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -1,0 +1,9 @@
+// The headless runner as the host tests start it: in the sanitizer build through the
+// wrapper that makes a run once more when its leak checker crashed itself at exit.
+#pragma once
+#include <string>
+
+inline std::string runnerCommand() {
+  const std::string wrapper = TEST_WRAPPER;
+  return (wrapper.empty() ? "" : "'" + wrapper + "' ") + "'" + HEADLESS_RUNNER + "'";
+}
