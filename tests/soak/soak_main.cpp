@@ -183,18 +183,23 @@ std::pair<long, int> lowest(const std::array<long, kTenths>& a, size_t from, siz
   return {low, ran};
 }
 
-// Fails (returns 1) when a screen's heap at rest is higher over the last four tenths of the
-// run than over the second to fifth, by more than 24 MiB or a tenth of what it held then,
-// whichever is more.
-// The first tenth is left out: first visits decode, compile and cache what later ones
-// reuse. Only a screen that ran in two tenths of each stretch at least is judged. What a
-// screen holds at rest still changes with the route (the items chosen on it, an atlas page
-// kept by a picture of another screen) by up to a few tens of MiB from one visit to the
-// next, but the lowest of many visits comes back to the same figure; a leak lifts all of the
-// later ones. The two lowest figures usually lie some four tenths apart, so a few KiB a
-// frame, or a picture kept per visit, goes past the allowance on the short run already.
-// Resident memory is shown beside it, not judged: it also holds what the allocators keep
-// of freed memory.
+// The screens whose figure at rest is judged: what they show does not follow the look the
+// child chose (the title and the spa start it afresh). Make-up and dress-up show the chosen
+// items, so what they hold at rest grows with a fuller look (by 20 MiB and more over a run)
+// without anything leaking; they are shown, not judged. What leaks stays in the process,
+// so it shows on the judged screens too, whichever screen leaked it.
+constexpr const char* kJudgedScreens[] = {"Main_screen", "Level_screen", "spa"};
+
+// Fails (returns 1) when a judged screen's heap at rest is higher over the last four
+// tenths of the run than over the second to fifth, by more than 24 MiB or a tenth of what it
+// held then, whichever is more. The first tenth is left out: first visits decode, compile
+// and cache what later ones reuse. Only a screen that ran in two tenths of each stretch at
+// least is judged. What a screen holds at rest still changes from one visit to the next
+// (what the last screen left behind) by a few MiB, but the lowest of many visits comes back
+// to the same figure; a leak lifts all of the later ones. The two lowest figures usually lie
+// some four tenths apart, so a few KiB a frame, or a picture kept per visit, goes past the
+// allowance on the short run already. Resident memory is shown beside it, not judged: it
+// also holds what the allocators keep of freed memory.
 int memoryKeepsGrowing(const std::map<std::string, ScreenMemory>& memory) {
   const size_t refFrom = 1, refTo = 5, lateFrom = 6;
   int compared = 0, failures = 0;
@@ -204,8 +209,10 @@ int memoryKeepsGrowing(const std::map<std::string, ScreenMemory>& memory) {
     for (long h : m.heap) h == LONG_MAX ? std::printf("       -") : std::printf(" %7ld", h);
     auto [ref, refRan] = lowest(m.heap, refFrom, refTo);
     auto [late, lateRan] = lowest(m.heap, lateFrom, kTenths);
-    if (refRan < 2 || lateRan < 2) {
-      std::printf("  (not judged)\n");
+    bool judged = false;
+    for (const char* s : kJudgedScreens) judged |= screen == s;
+    if (!judged || refRan < 2 || lateRan < 2) {
+      std::printf(judged ? "  (not judged: too few visits)\n" : "  (not judged)\n");
       continue;
     }
     ++compared;
