@@ -46,8 +46,10 @@ void main() {
 enum Attrib { kPos = 0, kUV = 1, kColor = 2 };
 constexpr size_t kMaxBatchVertices = 65535;
 constexpr size_t kMaxBatchQuads = kMaxBatchVertices / 4;
-// The vertex stream holds a few full batches before it starts a fresh store.
-constexpr size_t kVertexStreamBytes = 4 * kMaxBatchVertices * sizeof(Vertex);
+// The vertex stream holds one full batch before it starts a fresh store: a screen's frame
+// fits in it many times over, and the driver keeps a store alive until the draws that read it
+// are done, so a larger one costs several times its size in memory for no measured speed.
+constexpr size_t kVertexStreamBytes = kMaxBatchVertices * sizeof(Vertex);
 constexpr size_t kIndexStreamBytes = 6 * kMaxBatchQuads * sizeof(uint16_t);
 
 GLuint compile(GLenum type, const char* src) {
