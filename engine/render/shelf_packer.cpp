@@ -65,7 +65,8 @@ void ShelfPacker::take(size_t i, int span, int w, int h, int& x, int& y) {
 }
 
 void ShelfPacker::remove(int x, int y, int w) {
-  auto it = std::find_if(shelves_.begin(), shelves_.end(), [y](const Shelf& s) { return s.y == y; });
+  auto it = std::find_if(shelves_.begin(), shelves_.end(),
+                         [y](const Shelf& s) { return s.y == y; });
   if (it == shelves_.end() || it->blocks == 0) return;
   size_t i = size_t(it - shelves_.begin());
   Shelf& s = *it;

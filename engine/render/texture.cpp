@@ -28,8 +28,8 @@ struct AtlasPage : GpuObject {
   int size;
   ShelfPacker space;  // room for more pictures, and room they gave back
   uint32_t gpu = 0;
-  bool pending = true;    // a picture placed on it is not on its GPU texture yet
-  bool wasOnGpu = false;  // had a GPU texture when the context went
+  bool pending = true;            // a picture placed on it is not on its GPU texture yet
+  bool wasOnGpu = false;          // had a GPU texture when the context went
   std::vector<Texture*> members;  // the live pictures placed on it
 
   // Makes the GPU texture when there is none and puts on it every picture that is not
@@ -79,8 +79,8 @@ std::vector<AtlasPage*> g_pages;
 // Places the picture's bordered block on the first page with room for it (a new page when
 // none has) and sets its coordinates there; its pixels go to the GPU when the page is
 // next uploaded.
-bool addToAtlas(Texture* t, int w, int h, AtlasPage*& page, int& x, int& y, float& u0,
-                float& v0, float& u1, float& v1) {
+bool addToAtlas(Texture* t, int w, int h, AtlasPage*& page, int& x, int& y, float& u0, float& v0,
+                float& u1, float& v1) {
   int bw = w + 2, bh = h + 2;
   AtlasPage* p = nullptr;
   for (AtlasPage* q : g_pages)
@@ -201,8 +201,8 @@ const std::vector<uint8_t>* Texture::pixelsToUpload(std::vector<uint8_t>& scratc
     ok = decodePNGMemory(png_.data(), png_.size(), maxSide_, img, why);
   }
   if (ok && (img.width != width_ || img.height != height_)) {
-    why = "it is " + std::to_string(img.width) + " x " + std::to_string(img.height) +
-          " now, not " + std::to_string(width_) + " x " + std::to_string(height_);
+    why = "it is " + std::to_string(img.width) + " x " + std::to_string(img.height) + " now, not " +
+          std::to_string(width_) + " x " + std::to_string(height_);
     ok = false;
   }
   if (!ok) {
@@ -259,8 +259,7 @@ Texture* Texture::fromDecoded(DecodedPicture& pic, const std::string& name) {
   t->visible_ = pic.visible;
   t->mesh_ = std::move(pic.mesh);
   if (w > kAtlasMaxSide || h > kAtlasMaxSide ||
-      !addToAtlas(t, w, h, t->atlasPage_, t->atlasX_, t->atlasY_, t->u0_, t->v0_, t->u1_,
-                  t->v1_)) {
+      !addToAtlas(t, w, h, t->atlasPage_, t->atlasX_, t->atlasY_, t->u0_, t->v0_, t->u1_, t->v1_)) {
     t->atlasPage_ = nullptr;
     // Rows run top first: the bottom-left corner is the last row.
     t->u0_ = 0, t->v0_ = 1, t->u1_ = 1, t->v1_ = 0;

@@ -238,8 +238,7 @@ uint32_t GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
   return name;
 }
 
-void GLRenderer::updateTexture(uint32_t texture, int x, int y, int w, int h,
-                               const uint8_t* rgba) {
+void GLRenderer::updateTexture(uint32_t texture, int x, int y, int w, int h, const uint8_t* rgba) {
   if (lost_ || !texture || w <= 0 || h <= 0 || x < 0 || y < 0 || !rgba) return;
   flush();  // batches drawn before sample the old pixels
   glBindTexture(GL_TEXTURE_2D, texture);
