@@ -131,32 +131,29 @@ Journey runJourney(const std::string& name, const std::string& script, const Run
     args.push_back("--seconds");
     args.push_back(std::to_string(opt.seconds));
   }
+  // In the sanitizer build the runner goes through the same wrapper as every test program
+  // there, which makes a run once more when the leak checker crashed itself at exit.
+  if (const std::string wrapper = TEST_WRAPPER; !wrapper.empty())
+    args.insert(args.begin(), wrapper);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  // A run is deterministic, so a second try gives the same verdict; it is made only when
-  // the leak checker of a sanitizer build crashed itself at exit and so gave none.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (err >= 0) {
-        dup2(err, 1);
-        dup2(err, 2);
-      }
-      execv(argv[0], argv.data());
-      _exit(127);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) {
+      dup2(err, 1);
+      dup2(err, 2);
     }
-    int st = 0;
-    run.status = -1;
-    if (pid > 0 && waitpid(pid, &st, 0) == pid)
-      run.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    run.stderrText = readFile(errPath);
-    if (run.status == 0 ||
-        run.stderrText.find("LeakSanitizer has encountered a fatal error") == std::string::npos)
-      break;
+    execv(argv[0], argv.data());
+    _exit(127);
   }
+  int st = 0;
+  run.status = -1;
+  if (pid > 0 && waitpid(pid, &st, 0) == pid)
+    run.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  run.stderrText = readFile(errPath);
   run.lines = parseLog(readFile(logPath));
   return run;
 }
