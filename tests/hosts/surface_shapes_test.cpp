@@ -95,11 +95,13 @@ ShapeRun play(const Shape& s, bool reference = false) {
   std::string cmd = runnerCommand() + " --assets '" + TIDEPOOL_ASSETS_DIR + "' --writable '" + dir +
                     "/w' --out '" + dir + "' --seed 7 --size " + std::to_string(s.w) + "x" +
                     std::to_string(s.h) + " --script '" + dir + "/run.script' --log '" + dir +
-                    "/log' >/dev/null 2>&1";
+                    "/log' >'" + dir + "/output' 2>&1";
   ShapeRun r;
   int rc = std::system(cmd.c_str());
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   r.log = read(dir + "/log");
+  // What the runner itself printed (a sanitizer's report, say) goes with a failed run.
+  if (r.status != 0) r.log += "runner output:\n" + read(dir + "/output");
   std::string why;
   reef::decodePNGFile(dir + "/splash.png", 20000, r.splash, why);
   reef::decodePNGFile(dir + "/title.png", 20000, r.title, why);
