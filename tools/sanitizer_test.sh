@@ -5,10 +5,17 @@
 # crashes in its own tracer at exit, while it stops the process's threads to look for leaks
 # ("Tracer caught signal 11", then "LeakSanitizer has encountered a fatal error"): the run
 # then ends with status 1 and no leak verdict at all. Only in exactly that case the command
-# is run once more, and the second run's verdict is the result, so a leak still fails (it is
-# reported by the run whose checker worked) and any other failure counts at once.
+# is run again, up to twice, and the last run's verdict is the result, so a leak still fails
+# (it is reported by a run whose checker worked) and any other failure counts at once.
 #   sanitizer_test.sh COMMAND [ARG...]
+#
+# The crash has been seen only with Mesa's software rasterizer on one thread per core (its
+# default); with two threads it has never been seen, so two is the default here (the pictures
+# drawn are the same on any number). A sanitizer report also prints the process's module map,
+# so that an address in a crash like that one can be told to a library afterwards.
 set -u
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}print_module_map=1"
 out=$(mktemp "${TMPDIR:-/tmp}/sanitizer-test.XXXXXX")
 err=$(mktemp "${TMPDIR:-/tmp}/sanitizer-test.XXXXXX")
 child=0
@@ -31,12 +38,14 @@ tracer_crashed() {
 }
 
 run "$@"
-if [ $status -ne 0 ] && tracer_crashed; then
+runs=1
+while [ $status -ne 0 ] && [ $runs -lt 3 ] && tracer_crashed; do
   cat "$out"
   cat "$err" >&2
-  echo "sanitizer_test.sh: LeakSanitizer's tracer crashed and gave no verdict; running once more" >&2
+  echo "sanitizer_test.sh: LeakSanitizer's tracer crashed and gave no verdict; running again" >&2
   run "$@"
-fi
+  runs=$((runs + 1))
+done
 cat "$out"
 cat "$err" >&2
 exit $status

@@ -1,5 +1,5 @@
 // The headless runner as the host tests start it: in the sanitizer build through the
-// wrapper that makes a run once more when its leak checker crashed itself at exit.
+// wrapper that runs it again when its leak checker crashed itself at exit.
 #pragma once
 #include <string>
 

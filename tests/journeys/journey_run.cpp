@@ -132,7 +132,7 @@ Journey runJourney(const std::string& name, const std::string& script, const Run
     args.push_back(std::to_string(opt.seconds));
   }
   // In the sanitizer build the runner goes through the same wrapper as every test program
-  // there, which makes a run once more when the leak checker crashed itself at exit.
+  // there, which runs it again when the leak checker crashed itself at exit.
   if (const std::string wrapper = TEST_WRAPPER; !wrapper.empty())
     args.insert(args.begin(), wrapper);
   std::vector<char*> argv;
