@@ -24,6 +24,12 @@ class GpuObject {
   virtual void gpuRelease(bool contextUsable) = 0;
   // A new context is current: make the GPU objects again.
   virtual void gpuRestore() = 0;
+  // Before gpuRestore, on the GL thread: the bytes the object will read again from its
+  // source for it (a picture's file), 0 when it reads nothing. An object that says so is
+  // then asked to read them with gpuRestoreRead, off the GL thread and beside others doing
+  // the same: that touches nothing but the object itself.
+  virtual size_t gpuRestoreReadSize() { return 0; }
+  virtual void gpuRestoreRead() {}
 
   // The walks over every live object, by rank.
   static void saveAll();

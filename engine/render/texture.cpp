@@ -185,14 +185,14 @@ uint32_t Texture::gpuName() {
   return gpu_;
 }
 
-const std::vector<uint8_t>* Texture::pixelsToUpload(std::vector<uint8_t>& scratch) {
-  if (!pixels_.empty()) return &pixels_;
-  if (source_ == Source::Pixels || unreadable_) return nullptr;
+bool Texture::needsSource() const {
+  return pixels_.empty() && source_ != Source::Pixels && !unreadable_ && !blank_ && !empty();
+}
+
+bool Texture::readSource(const std::string& path, std::string& why) {
   Image img;
-  std::string why;
   bool ok = false;
   if (source_ == Source::File) {
-    std::string path = resolveAsset(name_);
     if (path.empty())
       why = "no such asset";
     else
@@ -205,15 +205,40 @@ const std::vector<uint8_t>* Texture::pixelsToUpload(std::vector<uint8_t>& scratc
           std::to_string(width_) + " x " + std::to_string(height_);
     ok = false;
   }
-  if (!ok) {
-    if (!warned_) log("texture: cannot load \"%s\" again: %s", name_.c_str(), why.c_str());
-    warned_ = true;
-    unreadable_ = true;
-    return nullptr;
-  }
+  if (!ok) return false;
   premultiplyAlpha(img.rgba);
-  scratch = std::move(img.rgba);
-  return &scratch;
+  pixels_ = std::move(img.rgba);
+  return true;
+}
+
+size_t Texture::gpuRestoreReadSize() {
+  bool comesBack = atlasPage_ ? atlasPage_->wasOnGpu : wasOnGpu_;
+  if (!comesBack || !needsSource()) return 0;
+  readPath_ = source_ == Source::File ? resolveAsset(name_) : "";
+  return size_t(width_) * height_ * 4;
+}
+
+void Texture::gpuRestoreRead() {
+  if (!readSource(readPath_, readFailure_) && readFailure_.empty()) readFailure_ = "unreadable";
+  readPath_.clear();
+}
+
+const std::vector<uint8_t>* Texture::pixelsToUpload(std::vector<uint8_t>& scratch) {
+  if (!pixels_.empty()) return &pixels_;
+  std::string why = std::move(readFailure_);
+  readFailure_.clear();
+  if (why.empty()) {
+    if (source_ == Source::Pixels || unreadable_) return nullptr;
+    if (readSource(source_ == Source::File ? resolveAsset(name_) : "", why)) {
+      scratch = std::move(pixels_);
+      pixels_.clear();
+      return &scratch;
+    }
+  }
+  if (!warned_) log("texture: cannot load \"%s\" again: %s", name_.c_str(), why.c_str());
+  warned_ = true;
+  unreadable_ = true;
+  return nullptr;
 }
 
 void Texture::uploaded() {

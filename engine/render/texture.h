@@ -65,6 +65,8 @@ class Texture : public Ref, public GpuObject {
 
   void gpuRelease(bool contextUsable) override;
   void gpuRestore() override;
+  size_t gpuRestoreReadSize() override;
+  void gpuRestoreRead() override;
 
   // Bytes this picture holds on the CPU side: its pixels until they are uploaded (for
   // good when it has no source to read them again from), and the PNG bytes it keeps.
@@ -100,6 +102,8 @@ class Texture : public Ref, public GpuObject {
   bool wasOnGpu_ = false;           // had a GPU texture when the context went
   bool unreadable_ = false;         // its source failed to give the pixels again
   bool warned_ = false;             // that failure has been logged
+  std::string readPath_;            // a restore's read: the file, found on the GL thread
+  std::string readFailure_;         // why that read failed, logged back on the GL thread
   Rect visible_{0, 0, 1, 1};
   PictureMesh mesh_;
   // The pixels to upload: the held ones, or those read again from the source into
@@ -108,6 +112,11 @@ class Texture : public Ref, public GpuObject {
   const std::vector<uint8_t>* pixelsToUpload(std::vector<uint8_t>& scratch);
   // After an upload: the CPU side lets go of pixels its source can give again.
   void uploaded();
+  // Whether an upload would have to read the source again.
+  bool needsSource() const;
+  // Decodes the source into pixels_ (premultiplied), from `path` for a file; false with a
+  // reason when it cannot. Reads nothing shared: safe beside other pictures doing the same.
+  bool readSource(const std::string& path, std::string& why);
 };
 
 class TextureCache {

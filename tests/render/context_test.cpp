@@ -1,12 +1,17 @@
 // A lost drawing context: every kind of GPU object comes back, nothing leaks on a context
 // that survives, and a saved copy never replaces newer contents.
+#include "engine/render/gpu_object.h"
 #include "engine/render/render_target.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "render_fixture.h"
 
+#include <atomic>
+#include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 using namespace reef;
 
@@ -219,6 +224,55 @@ TEST_F(LostContext, PictureWhoseFileWentDrawsNothingAndItsNeighboursComeBack) {
     scene->release();
     scene = nullptr;
   }
+}
+
+// Objects that read their source again for a restore: each is read before it comes back,
+// the reads do not all wait at once (they go a wave at a time, each wave on the GPU before
+// the next is read), and within a rank those that read nothing come back after the readers.
+TEST(GpuRestore, SourcesAreReadAWaveAtATimeEachBeforeItsRestore) {
+  struct Log {
+    std::vector<std::string> restored;
+    std::atomic<size_t> waiting{0};
+    std::atomic<size_t> most{0};
+    int readLate = 0;
+  } log;
+  struct Fake : GpuObject {
+    Fake(Rank rank, std::string name, size_t bytes, Log& log)
+        : GpuObject(rank), name(std::move(name)), bytes(bytes), log(log) {}
+    size_t gpuRestoreReadSize() override { return bytes; }
+    void gpuRestoreRead() override {
+      read = true;
+      size_t now = log.waiting += bytes;
+      for (size_t m = log.most; now > m && !log.most.compare_exchange_weak(m, now);) {
+      }
+    }
+    void gpuRestore() override {
+      if (bytes && !read) ++log.readLate;
+      log.waiting -= bytes;
+      log.restored.push_back(name);
+    }
+    void gpuRelease(bool) override {}
+    std::string name;
+    size_t bytes;
+    Log& log;
+    std::atomic<bool> read{false};
+  };
+  const size_t mb = size_t(1) << 20;
+  std::vector<std::unique_ptr<Fake>> fakes;
+  fakes.push_back(std::make_unique<Fake>(GpuObject::Rank::Target, "target", 8 * mb, log));
+  fakes.push_back(std::make_unique<Fake>(GpuObject::Rank::Picture, "page", 0, log));
+  for (int i = 0; i < 6; ++i)
+    fakes.push_back(std::make_unique<Fake>(GpuObject::Rank::Picture, "picture" + std::to_string(i),
+                                           20 * mb, log));
+  GpuObject::restoreAll();
+
+  EXPECT_EQ(log.readLate, 0);
+  EXPECT_GE(log.most, 20 * mb);
+  EXPECT_LT(log.most, 6 * 20 * mb) << "every picture was read before any came back";
+  ASSERT_EQ(log.restored.size(), 8u);
+  EXPECT_EQ(log.restored[6], "page");
+  EXPECT_EQ(log.restored[7], "target");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(log.restored[i], "picture" + std::to_string(i));
 }
 
 }  // namespace
