@@ -105,6 +105,18 @@ class Renderer {
   // node's waves and node-to-world transform.
   virtual void beginGrid(const WavesGrid* waves, const AffineTransform& world) = 0;
   virtual void endGrid(const WavesGrid* waves, const AffineTransform& world) = 0;
+  // The same for a subtree whose every draw blends over what is under it in the current
+  // target (premultiplied alpha, or opaque texels replacing it), with no scissor, target
+  // or clear of its own. For such a subtree, drawing its triangles straight into the
+  // target, cut along the grid's lines and moved as the grid would move their pixels,
+  // shows the same picture as the off-screen pass, without the pass's clear and copy. By
+  // default, the grid pass.
+  virtual void beginWarpedGrid(const WavesGrid* waves, const AffineTransform& world) {
+    beginGrid(waves, world);
+  }
+  virtual void endWarpedGrid(const WavesGrid* waves, const AffineTransform& world) {
+    endGrid(waves, world);
+  }
 
   // Sends pending batches to GL.
   virtual void flush() = 0;

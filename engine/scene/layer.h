@@ -1,6 +1,8 @@
 // A layer fills the window, has its origin at the window origin, and scales and rotates
 // about its centre. Layers receive touches and the Back key when they enable them.
 #pragma once
+#include <typeinfo>
+
 #include "engine/scene/node.h"
 #include "engine/scene/touch.h"
 
@@ -26,6 +28,8 @@ class Layer : public Node {
   void setKeypadEnabled(bool enabled) { keypadEnabled_ = enabled; }
   bool isKeypadEnabled() const { return keypadEnabled_; }
   virtual void keyBackClicked() {}
+
+  bool drawsBlendedOver() const override { return typeid(*this) == typeid(Layer); }
 
  private:
   bool touchEnabled_ = false;

@@ -303,13 +303,25 @@ void Node::visit(Renderer& r, const AffineTransform& parentWorld) {
   if (!visible_) return;
   AffineTransform world = parentWorld * nodeToParentTransform();
   bool grid = waves_ && waves_->active && !drawsOwnWaves();
-  if (grid) r.beginGrid(wavesGrid(), world);
+  bool warped = grid && subtreeDrawsBlendedOver();
+  if (grid) warped ? r.beginWarpedGrid(wavesGrid(), world) : r.beginGrid(wavesGrid(), world);
   sortChildrenIfNeeded();
   size_t i = 0;
   for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(r, world);
   draw(r, world);
   for (; i < children_.size(); ++i) children_[i]->visit(r, world);
-  if (grid) r.endGrid(wavesGrid(), world);
+  if (grid) warped ? r.endWarpedGrid(wavesGrid(), world) : r.endGrid(wavesGrid(), world);
+}
+
+bool Node::drawsBlendedOver() const { return typeid(*this) == typeid(Node); }
+
+bool Node::subtreeDrawsBlendedOver() const {
+  if (!drawsBlendedOver()) return false;
+  for (const Node* c : children_) {
+    if (!c->visible_) continue;
+    if ((c->waves_ && c->waves_->active) || !c->subtreeDrawsBlendedOver()) return false;
+  }
+  return true;
 }
 
 void Node::visit() {

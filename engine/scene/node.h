@@ -196,6 +196,13 @@ class Node : public Ref {
   // True when the node draws its own ripple (a single sprite tessellating its quad);
   // otherwise the renderer's off-screen grid pass is used for the subtree.
   virtual bool drawsOwnWaves() const { return false; }
+  // True when everything draw() draws blends over what is under it the way the
+  // renderer's warped grid needs (see Renderer::beginWarpedGrid). Only kinds of node known
+  // to draw so say yes; a plain Node draws nothing.
+  virtual bool drawsBlendedOver() const;
+  // This node and every shown node under it draw blended over, and none under it ripples
+  // of its own.
+  bool subtreeDrawsBlendedOver() const;
 
   // Name of the node's class for diagnostics.
   std::string className() const;

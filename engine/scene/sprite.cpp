@@ -1,6 +1,7 @@
 #include "engine/scene/sprite.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/base/log.h"
 
@@ -166,6 +167,10 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
     }
     if (quads > 0) r.drawQuads(texture_, verts, quads, pass == 0 ? kReplace : blend_);
   }
+}
+
+bool Sprite::drawsBlendedOver() const {
+  return typeid(*this) == typeid(Sprite) && blend_ == BlendFunc::premultiplied();
 }
 
 // --- nine slices -------------------------------------------------------------------

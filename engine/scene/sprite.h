@@ -35,6 +35,8 @@ class Sprite : public Node {
 
   void draw(Renderer& r, const AffineTransform& world) override;
   bool drawsOwnWaves() const override { return children_.empty(); }
+  // A plain sprite in premultiplied blending (its opaque texels replacing what is under).
+  bool drawsBlendedOver() const override;
 
  protected:
   Texture* texture_ = nullptr;  // retained

@@ -18,6 +18,9 @@ using namespace reef;
 namespace rt {
 namespace {
 
+// Draws nothing, but is of a kind the engine cannot vouch for.
+struct UnknownKind : Node {};
+
 class LostContext : public RenderTest {
  protected:
   // A scene holding every kind of GPU object: a picture of its own, pictures on an atlas
@@ -37,6 +40,7 @@ class LostContext : public RenderTest {
     small->setPosition(20, 20);
     small->setScale(2);
     group->addChild(small);
+    group->addChild(createNode<UnknownKind>());  // which takes the group through the pass
     WavesGrid& w = group->enableWavesGrid();
     w.time = 0.1f;
     scene->addChild(group);

@@ -301,13 +301,15 @@ TEST_F(Fill, HoleFillingOverlayOnTheFrameCostsNothing) {
 struct Clearing : Node {
   void draw(Renderer& r, const AffineTransform&) override { r.clearTarget(Color4F{0, 0, 0, 0}); }
 };
+// Draws nothing, but is of a kind the engine cannot vouch for: its group takes the pass.
+struct UnknownKind : Node {};
 
 TEST_F(Fill, GridPassBoundedToWhatItsSubtreeDrewShowsTheSamePicture) {
   GLRenderer* r = open(128, 128);
   ASSERT_NE(r, nullptr);
   auto group = [&](bool whole) {
     Node* g = Node::create();
-    if (whole) g->addChild(createNode<Clearing>(), -1);
+    g->addChild(whole ? static_cast<Node*>(createNode<Clearing>()) : createNode<UnknownKind>(), -1);
     Sprite* s = Sprite::createWithTexture(solid(20, 50, 250, 200, 40, 255));
     s->setPosition(30, 60);
     s->setTag(1);

@@ -44,6 +44,9 @@ TEST_F(Frame, ScissorInDesignUnitsClipsAtAnyFrameSize) {
 }
 
 // A row of sprites alternating between small pictures: the atlas puts them on one page.
+// Draws nothing, but is of a kind the engine cannot vouch for: its group takes the pass.
+struct UnknownKind : Node {};
+
 TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
   GLRenderer* r = open(128, 128);
   ASSERT_NE(r, nullptr);
@@ -82,7 +85,7 @@ TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
        },
        4, 0},
       {"a rippling lone sprite draws itself", [&] { back->enableWavesGrid().active = true; }, 4, 0},
-      {"a rippling group needs the off-screen pass",
+      {"a rippling group of plain pictures is drawn straight",
        [&] {
          group = Node::create();
          Sprite* inside = Sprite::create("icon3.png");
@@ -91,6 +94,9 @@ TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
          group->enableWavesGrid().active = true;
          scene->addChild(group);
        },
+       4, 0},  // the icon joins the icons' batch
+      {"a node of a kind the engine does not know takes the group through the pass",
+       [&] { group->addChild(createNode<UnknownKind>()); },
        6, 1},  // the icon into the grid, the grid onto the frame
       {"an invisible picture costs nothing",
        [&] {
@@ -216,33 +222,37 @@ TEST_F(Frame, WavesMoveVerticesSidewaysAndRepeatSeamlessly) {
   EXPECT_NEAR(g.displace(Vec2(40, 300)).x, start.x, 1e-3f);
 }
 
-TEST_F(Frame, OffScreenGridPassShiftsTheGroupSideways) {
-  GLRenderer* r = open(64, 64);
-  ASSERT_NE(r, nullptr);
-  Node* group = Node::create();
-  group->retain();
-  Sprite* bar = Sprite::createWithTexture(solid(10, 64, 255, 255, 255, 255));
-  bar->setPosition(32, 32);
-  group->addChild(bar);
-  auto columnLit = [&](int x) { return framePixel(x, 32).r > 128; };
-  auto draw = [&] {
-    r->beginFrame();
-    group->visit(*r, AffineTransform::identity());
-    r->endFrame();
-  };
-  draw();
-  EXPECT_TRUE(columnLit(27));  // the bar covers x 27..36
-  EXPECT_FALSE(columnLit(38));
-  WavesGrid& w = group->enableWavesGrid();
-  w.active = true;
-  w.gridX = w.gridY = 16;  // fine grid: the sampled row moves almost by the full offset
-  // At y = 32 the phase is 0.32 rad; pick the time that makes it a crest.
-  w.time = (1.5708f - 0.32f) / (6.28318f * 3);
-  draw();
-  EXPECT_EQ(r->gridPassesLastFrame(), 1);
-  EXPECT_TRUE(columnLit(38)) << "the bar should have moved right by about 3";
-  EXPECT_FALSE(columnLit(28));
-  group->release();
+TEST_F(Frame, RipplingGroupShiftsSidewaysThroughThePassOrDrawnStraight) {
+  for (bool throughPass : {true, false}) {
+    SCOPED_TRACE(throughPass ? "through the pass" : "drawn straight");
+    GLRenderer* r = open(64, 64);
+    ASSERT_NE(r, nullptr);
+    Node* group = Node::create();
+    group->retain();
+    Sprite* bar = Sprite::createWithTexture(solid(10, 64, 255, 255, 255, 255));
+    bar->setPosition(32, 32);
+    group->addChild(bar);
+    if (throughPass) group->addChild(createNode<UnknownKind>());
+    auto columnLit = [&](int x) { return framePixel(x, 32).r > 128; };
+    auto draw = [&] {
+      r->beginFrame();
+      group->visit(*r, AffineTransform::identity());
+      r->endFrame();
+    };
+    draw();
+    EXPECT_TRUE(columnLit(27));  // the bar covers x 27..36
+    EXPECT_FALSE(columnLit(38));
+    WavesGrid& w = group->enableWavesGrid();
+    w.active = true;
+    w.gridX = w.gridY = 16;  // fine grid: the sampled row moves almost by the full offset
+    // At y = 32 the phase is 0.32 rad; pick the time that makes it a crest.
+    w.time = (1.5708f - 0.32f) / (6.28318f * 3);
+    draw();
+    EXPECT_EQ(r->gridPassesLastFrame(), throughPass ? 1 : 0);
+    EXPECT_TRUE(columnLit(38)) << "the bar should have moved right by about 3";
+    EXPECT_FALSE(columnLit(28));
+    group->release();
+  }
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ bool GLRenderer::initGL() {
   batchTex_ = 0;
   glBlend_ = {0xffff, 0xffff};
   gridDepth_ = 0;
+  warps_.clear();
   lost_ = false;
   return true;
 }
@@ -207,6 +208,7 @@ void GLRenderer::gpuRelease(bool contextUsable) {
   vboOffset_ = vboCapacity_ = iboOffset_ = iboCapacity_ = 0;
   targets_.clear();
   gridDepth_ = 0;
+  warps_.clear();
   batchTex_ = 0;
   verts_.clear();
   indices_.clear();
@@ -483,6 +485,17 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
   uint16_t top = 0;
   for (int i = 0; i < indexCount; ++i) top = std::max(top, indices[i]);
   if (top >= vertexCount) return;  // a broken mesh draws nothing
+  if (const GridWarp* w = activeWarp()) {
+    drawWarped(tex, blend, [&](const GridWarp::PieceSink& out) {
+      w->warpTriangles(v, indices, indexCount, out);
+    });
+    return;
+  }
+  addTriangles(tex, v, vertexCount, indices, indexCount, blend);
+}
+
+void GLRenderer::addTriangles(Texture* tex, const Vertex* v, int vertexCount,
+                              const uint16_t* indices, int indexCount, BlendFunc blend) {
   if (!joinBatch(tex, v, vertexCount, blend)) return;
   if (quadsOnly_) {
     // The quads already in the batch get their indices written out.
@@ -503,6 +516,11 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
 
 void GLRenderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, BlendFunc blend) {
   if (lost_ || !quads || quadCount <= 0) return;
+  if (const GridWarp* w = activeWarp()) {
+    drawWarped(tex, blend,
+               [&](const GridWarp::PieceSink& out) { w->warpQuads(quads, quadCount, out); });
+    return;
+  }
   for (size_t first = 0; first < size_t(quadCount); first += kMaxBatchQuads) {
     size_t n = std::min(kMaxBatchQuads, size_t(quadCount) - first);
     const Vertex* v = quads + first * 4;
@@ -742,6 +760,56 @@ void GLRenderer::endGrid(const WavesGrid* w, const AffineTransform& world) {
   drawTriangles(gridTex, verts.data(), int(verts.size()), idx.data(), int(idx.size()),
                 BlendFunc::premultiplied());
   if (bounded) popScissor();
+}
+
+// --- warped grids ----------------------------------------------------------------------
+
+// A warped grid draws its subtree straight into the target it was begun in. Inside another
+// warped grid of the same target it goes through a grid pass instead, whose copy the outer
+// warp then moves, as it would any other draw.
+void GLRenderer::beginWarpedGrid(const WavesGrid* w, const AffineTransform& world) {
+  if (!w || lost_ || activeWarp()) {
+    warps_.push_back(Warp{});
+    beginGrid(w, world);
+    return;
+  }
+  const Target& t = target();
+  warps_.push_back(Warp{GridWarp::forWaves(*w, world, t.area), targets_.size()});
+}
+
+void GLRenderer::endWarpedGrid(const WavesGrid* w, const AffineTransform& world) {
+  if (warps_.empty()) return;  // the context went in between
+  bool pass = !warps_.back().grid;
+  warps_.pop_back();
+  if (pass) endGrid(w, world);
+}
+
+const GridWarp* GLRenderer::activeWarp() const {
+  for (auto it = warps_.rbegin(); it != warps_.rend(); ++it)
+    if (it->grid) return it->target == targets_.size() ? &*it->grid : nullptr;
+  return nullptr;
+}
+
+void GLRenderer::drawWarped(Texture* tex, BlendFunc blend,
+                            const std::function<void(const GridWarp::PieceSink&)>& cut) {
+  warpedVerts_.clear();
+  warpedIndices_.clear();
+  auto send = [&] {
+    if (!warpedVerts_.empty())
+      addTriangles(tex, warpedVerts_.data(), int(warpedVerts_.size()), warpedIndices_.data(),
+                   int(warpedIndices_.size()), blend);
+    warpedVerts_.clear();
+    warpedIndices_.clear();
+  };
+  cut([&](const Vertex* poly, int n) {
+    if (warpedVerts_.size() + size_t(n) > kMaxBatchVertices) send();
+    auto base = uint16_t(warpedVerts_.size());
+    warpedVerts_.insert(warpedVerts_.end(), poly, poly + n);
+    for (int k = 1; k + 1 < n; ++k)
+      warpedIndices_.insert(warpedIndices_.end(),
+                            {base, uint16_t(base + k), uint16_t(base + k + 1)});
+  });
+  send();
 }
 
 }  // namespace reef

@@ -6,9 +6,12 @@
 // projection and scissor stack. Every call into GL lives in this folder.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/render/gpu_object.h"
+#include "engine/render/grid_warp.h"
 #include "engine/render/renderer.h"
 
 namespace reef {
@@ -32,6 +35,8 @@ class GLRenderer : public Renderer, public GpuObject {
   void popScissor() override;
   void beginGrid(const WavesGrid* waves, const AffineTransform& world) override;
   void endGrid(const WavesGrid* waves, const AffineTransform& world) override;
+  void beginWarpedGrid(const WavesGrid* waves, const AffineTransform& world) override;
+  void endWarpedGrid(const WavesGrid* waves, const AffineTransform& world) override;
   void flush() override;
   void resetState() override;
   int drawCallsLastFrame() const override { return lastDrawCalls_; }
@@ -92,6 +97,20 @@ class GLRenderer : public Renderer, public GpuObject {
   static bool shutOut(const IRect& s, const Target& t);
   bool scissoredOut();  // the current target's scissor shuts all of it out
   GridPass& gridBuffer(int depth, int w, int h);
+  // A grid begun by beginWarpedGrid: drawn straight (its warp, for draws into the target
+  // it was begun in) or, when that cannot be, through a grid pass.
+  struct Warp {
+    std::optional<GridWarp> grid;
+    size_t target = 0;  // depth of the target it draws into
+  };
+  // The warp that moves what is drawn into the current target now, if any.
+  const GridWarp* activeWarp() const;
+  // Draws the pieces a warp hands on (given to `cut`) as triangles.
+  void drawWarped(Texture* tex, BlendFunc blend,
+                  const std::function<void(const GridWarp::PieceSink&)>& cut);
+  // drawTriangles once the call is known to be sound and no warp applies.
+  void addTriangles(Texture* tex, const Vertex* v, int vertexCount, const uint16_t* indices,
+                    int indexCount, BlendFunc blend);
   static bool validBlend(BlendFunc b);
   // Makes the batch ready to take vertexCount more vertices of this texture and blend
   // (flushing what is pending when they do not join it). False when nothing is to be drawn.
@@ -108,6 +127,9 @@ class GLRenderer : public Renderer, public GpuObject {
   std::vector<Target> targets_;
   std::vector<GridPass> grids_;
   int gridDepth_ = 0;
+  std::vector<Warp> warps_;
+  std::vector<Vertex> warpedVerts_;
+  std::vector<uint16_t> warpedIndices_;
   std::vector<Vertex> verts_;
   std::vector<uint16_t> indices_;  // empty while the batch is quads only
   bool quadsOnly_ = true;          // the batch holds quads only, four vertices each
