@@ -93,8 +93,9 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
   if (flipY_) std::swap(v0, v1);
   Tint t = premultipliedTint(color_, opacity_);
   const WavesGrid* g = wavesGrid();
-  if (g && g->active) {
-    // Ripple our own tessellated quad: no off-screen pass needed for a lone sprite.
+  if (g && g->active && drawsOwnWaves()) {
+    // Ripple our own tessellated quad: no off-screen pass needed for a lone sprite. With
+    // children the grid ripples the whole subtree, this picture with it.
     int gx = std::max(1, g->gridX), gy = std::max(1, g->gridY);
     std::vector<Vertex> verts;
     std::vector<uint16_t> idx;

@@ -96,8 +96,8 @@ TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
        },
        4, 0},  // the icon joins the icons' batch
       {"a node of a kind the engine does not know takes the group through the pass",
-       [&] { group->addChild(createNode<UnknownKind>()); },
-       6, 1},  // the icon into the grid, the grid onto the frame
+       [&] { group->addChild(createNode<UnknownKind>()); }, 6,
+       1},  // the icon into the grid, the grid onto the frame
       {"an invisible picture costs nothing",
        [&] {
          Sprite* missing = Sprite::create("no_such_picture.png");
@@ -223,16 +223,28 @@ TEST_F(Frame, WavesMoveVerticesSidewaysAndRepeatSeamlessly) {
 }
 
 TEST_F(Frame, RipplingGroupShiftsSidewaysThroughThePassOrDrawnStraight) {
-  for (bool throughPass : {true, false}) {
-    SCOPED_TRACE(throughPass ? "through the pass" : "drawn straight");
+  struct Case {
+    const char* what;
+    bool throughPass;
+    bool pictureRipples;  // the rippling node is the picture itself, with a child of its own
+  };
+  for (Case c : {Case{"through the pass", true, false}, Case{"drawn straight", false, false},
+                 Case{"a picture with a child, through the pass", true, true},
+                 Case{"a picture with a child, drawn straight", false, true}}) {
+    SCOPED_TRACE(c.what);
     GLRenderer* r = open(64, 64);
     ASSERT_NE(r, nullptr);
-    Node* group = Node::create();
-    group->retain();
     Sprite* bar = Sprite::createWithTexture(solid(10, 64, 255, 255, 255, 255));
     bar->setPosition(32, 32);
-    group->addChild(bar);
-    if (throughPass) group->addChild(createNode<UnknownKind>());
+    Node* group = bar;
+    if (!c.pictureRipples) {
+      group = Node::create();
+      group->addChild(bar);
+    } else {
+      bar->addChild(Node::create());
+    }
+    group->retain();
+    if (c.throughPass) group->addChild(createNode<UnknownKind>());
     auto columnLit = [&](int x) { return framePixel(x, 32).r > 128; };
     auto draw = [&] {
       r->beginFrame();
@@ -248,9 +260,10 @@ TEST_F(Frame, RipplingGroupShiftsSidewaysThroughThePassOrDrawnStraight) {
     // At y = 32 the phase is 0.32 rad; pick the time that makes it a crest.
     w.time = (1.5708f - 0.32f) / (6.28318f * 3);
     draw();
-    EXPECT_EQ(r->gridPassesLastFrame(), throughPass ? 1 : 0);
+    EXPECT_EQ(r->gridPassesLastFrame(), c.throughPass ? 1 : 0);
     EXPECT_TRUE(columnLit(38)) << "the bar should have moved right by about 3";
     EXPECT_FALSE(columnLit(28));
+    EXPECT_FALSE(columnLit(41)) << "and not twice as far";
     group->release();
   }
 }
