@@ -412,6 +412,7 @@ void GLRenderer::beginFrame() {
   if (lost_) return;
   flush();
   targets_.clear();
+  warps_.clear();  // one left open by an unbalanced frame must not move the next
   target();
   resetState();
   glClearColor(0, 0, 0, 1);
