@@ -205,6 +205,7 @@ bool spa::init() {
                                        static_cast<int>(winSize.height), PixelFormat::RGBA8888);
   paintTexture->setPosition(winSize.width / 2, winSize.height / 2);
   addChild(paintTexture, 0);
+  refill = OverlayRefill(paintTexture->pixelsWide(), paintTexture->pixelsHigh());
   // Foam and masks are drawn only inside their overlays; elsewhere the snapshot is the
   // face itself, so it is drawn inside the overlays alone (which saves the fill).
   clipRenderTexture(paintTexture, [this] {
@@ -345,6 +346,7 @@ void spa::Reset() {
   cucumber1->setTag(0);
   cucumber2->setTag(0);
   paintTexture->clear(0, 0, 0, 0);
+  refill.changedAll();
   paintTexture->setZOrder(-1);
   soapFoam->setTag(0);
   layout::setUniformScale(brush, 1, winScaleX, winScaleY);
@@ -362,6 +364,8 @@ void spa::photo_init() {
   for (Sprite* hair : browHairs) hair->visit();
   headTowel->visit();
   paintTexture->end();
+  // The face is opaque over most of the overlays: there the fresh snapshot has no holes.
+  refill.changedAllBut(OverlayRefill::opaqueParts(character));
 
   Sprite* overlay = nullptr;
   if (activeTool == kSoap)

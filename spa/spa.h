@@ -19,6 +19,7 @@
 #include "engine/scene/render_texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "spa/overlay_refill.h"
 
 class SettingPannel;
 
@@ -122,6 +123,8 @@ class spa : public reef::Layer {
   SettingPannel* settingPanel = nullptr;
   reef::Layer* toolLayer = nullptr;
   reef::RenderTexture* paintTexture = nullptr;
+  // Where the active overlay still has holes to fill in the paint texture.
+  OverlayRefill refill{0, 0};
   reef::ParticleSystem* showerSpray = nullptr;
   reef::ParticleSystem* steam = nullptr;
   // True once the current touch has moved: its first move starts the stamp line at its
@@ -172,7 +175,7 @@ class spa : public reef::Layer {
   void moveSoap(reef::Vec2 p);
   void moveShower(reef::Vec2 p);
   void moveMaskBrush(int which, reef::Vec2 p);
-  void stampAlongStroke(reef::Vec2 offset, reef::Node* overlay);
+  void stampAlongStroke(reef::Vec2 offset, reef::Sprite* overlay);
   // Counts the free check dots under the brush; `complete` runs when the count reaches
   // the target.
   void countCoveredDots(int target, const char* format, const std::function<void()>& complete);

@@ -8,7 +8,7 @@
 
 using namespace reef;
 
-void spa::stampAlongStroke(Vec2 o, Node* overlay) {
+void spa::stampAlongStroke(Vec2 o, Sprite* overlay) {
   const bool first = !strokeOpen;
   if (first) {
     // A new touch starts its line where the finger is, not where the last touch ended.
@@ -23,7 +23,8 @@ void spa::stampAlongStroke(Vec2 o, Node* overlay) {
     brush->setPosition(q);
     lastStampPoint = q;
     brush->visit();
-    if (overlay) overlay->visit();
+    refill.changed(brush->boundingBox());
+    if (overlay) refill.draw(overlay);
   };
   if (first) {
     stampAt(strokePoint + o);
@@ -75,6 +76,7 @@ void spa::moveShower(Vec2 p) {
     audio().playEffect("object_tap_sparkle.mp3");
     ParticleSystem* stars = ParticleSystem::create("complete_star_running_particle.plist");
     paintTexture->clear(0, 0, 0, 0);
+    refill.changedAll();
     stars->setPosition(layout::designPoint(365, 615));
     stars->setScale(layout::meanFactor());
     addChild(stars, 1000);

@@ -31,6 +31,7 @@ class Sprite : public Node {
   // Mirror the picture without changing the transform.
   void setFlipX(bool f) { flipX_ = f; }
   void setFlipY(bool f) { flipY_ = f; }
+  bool isFlipX() const { return flipX_; }
   bool isFlipY() const { return flipY_; }
 
   void draw(Renderer& r, const AffineTransform& world) override;
