@@ -51,6 +51,7 @@ bool MakeOver::init() {
   brush = Sprite::create("Brush_100.png");
   layout::setUniformScale(brush, 0.6f, winScaleX, winScaleY);
   brush->setPosition(layout::designPoint(-100, -100));
+  brush->setVisible(false);
   addChild(brush, -500);
 
   paintTexture = RenderTexture::create(int(winSize.width), int(winSize.height),

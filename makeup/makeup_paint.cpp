@@ -67,11 +67,12 @@ void MakeOver::stampStroke(Vec2 offset) {
     strokeOpen = true;
   }
   paintTexture->begin();
+  Renderer* r = Renderer::current();
   const float d = strokePoint.distance(lastStrokePoint);
   for (int i = 0; float(i) <= d; ++i) {
     const float t = d > 0 ? float(i) / d : 0;
     brush->setPosition(strokePoint + (lastStrokePoint - strokePoint) * t + offset);
-    brush->visit();
+    if (r) brush->draw(*r, brush->nodeToParentTransform());  // the brush is never shown
   }
   paintTexture->end();
   lastStrokePoint = strokePoint;

@@ -199,6 +199,7 @@ bool spa::init() {
   brush = Sprite::create("Brush_100.png");
   layout::setUniformScale(brush, 1, sx, sy);
   brush->setPosition(layout::designPoint(-100, -100));
+  brush->setVisible(false);  // drawn only into the paint texture
   addChild(brush, -1000);
 
   paintTexture = RenderTexture::create(static_cast<int>(winSize.width),
@@ -223,6 +224,7 @@ bool spa::init() {
   wipeProbe = Sprite::create("Brush_100.png");
   layout::setUniformScale(wipeProbe, 1, sx, sy);
   wipeProbe->setPosition(layout::designPoint(600, -550));
+  wipeProbe->setVisible(false);  // only its box is used, to find the face
   addChild(wipeProbe, -200);
 
   for (int i = 0; i < 30; ++i) {

@@ -16,13 +16,16 @@ void spa::stampAlongStroke(Vec2 o, Sprite* overlay) {
     strokeOpen = true;
   }
   paintTexture->begin();
+  Renderer* r = Renderer::current();
   const float d = strokePoint.distance(lastStrokePoint);
   const float s = brush->getContentSize().width / 6;
   auto stampAt = [&](Vec2 q) {
     if (!(lastStampPoint.distance(q) > s)) return;
     brush->setPosition(q);
     lastStampPoint = q;
-    brush->visit();
+    // The brush is never shown (it would only darken what the backdrop covers): it is
+    // drawn into the paint texture alone.
+    if (r) brush->draw(*r, brush->nodeToParentTransform());
     refill.changed(brush->boundingBox());
     if (overlay) refill.draw(overlay);
   };

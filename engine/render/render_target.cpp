@@ -31,6 +31,7 @@ RenderTarget* RenderTarget::create(int w, int h, bool keepContents) {
   t->height_ = h;
   // Frame buffer rows run bottom first: the bottom-left corner is (0, 0).
   t->u0_ = 0, t->v0_ = 0, t->u1_ = 1, t->v1_ = 1;
+  t->setBlank(true);  // transparent at first
   return t;
 }
 
@@ -52,6 +53,7 @@ bool RenderTarget::ready() {
     saved_.clear();
     saved_.shrink_to_fit();
     copyStale_ = false;
+    setBlank(true);
   }
   return true;
 }
@@ -78,12 +80,21 @@ void RenderTarget::clear(Color4F color) {
   contentsChanged();
   Renderer* r = Renderer::current();
   if (open_) {
-    r->clearTarget(color);
+    r->clearTarget(color);  // inside whatever scissor is set: not known to be blank
     return;
   }
   r->pushTarget(target_, Rect(0, 0, float(width_), float(height_)));
   r->clearTarget(color);
   r->popTarget();
+  if (color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0) setBlank(true);
+}
+
+void RenderTarget::setBlank(bool blank) {
+  blank_ = blank;
+  // An empty built mesh draws nothing under blends that keep what is under a transparent
+  // source; an unbuilt one stands for the whole picture.
+  mesh_ = PictureMesh();
+  mesh_.built = blank;
 }
 
 std::vector<uint8_t> RenderTarget::readPixels() {
@@ -94,6 +105,7 @@ std::vector<uint8_t> RenderTarget::readPixels() {
 
 void RenderTarget::contentsChanged() {
   drawnInFrame_ = g_frame;
+  if (blank_) setBlank(false);
   if (!keep_) return;
   if (!copyStale_) awaitingCopy().push_back(this);
   copyStale_ = true;

@@ -36,6 +36,9 @@ class RenderTarget : public Texture {
   bool isOpen() const { return open_; }
   // Fills the whole target with a premultiplied colour (open or not).
   void clear(Color4F color);
+  // True while the target is known to hold nothing but transparent pixels: made or
+  // cleared so, and not drawn into since. Shown then, it draws nothing (its mesh is empty).
+  bool blank() const { return blank_; }
   // Premultiplied RGBA pixels, rows bottom first; empty without a renderer.
   std::vector<uint8_t> readPixels();
 
@@ -55,6 +58,7 @@ class RenderTarget : public Texture {
   RenderTarget() : Texture(Rank::Target) {}
   // The GPU now holds newer contents than any copy taken before.
   void contentsChanged();
+  void setBlank(bool blank);
   void takeCopy();
 
   GpuTarget target_;
@@ -63,6 +67,7 @@ class RenderTarget : public Texture {
   uint64_t drawnInFrame_ = 0;   // the frame that last drew into it
   bool keep_ = false;
   bool open_ = false;
+  bool blank_ = false;
 };
 
 }  // namespace reef

@@ -1,8 +1,11 @@
 // Drawing less for the same picture: pictures drawn only where they are visible, and grid
 // passes bounded to what their subtree drew.
+#include <functional>
 #include <random>
 
 #include "engine/render/picture_mesh.h"
+#include "engine/render/render_target.h"
+#include "engine/scene/render_texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "render_fixture.h"
@@ -295,6 +298,53 @@ TEST_F(Fill, HoleFillingOverlayOnTheFrameCostsNothing) {
   int calls = r->drawCallsLastFrame();
   EXPECT_EQ(draw(true), want);
   EXPECT_EQ(r->drawCallsLastFrame(), calls);
+}
+
+// A render texture known to hold only transparent pixels (new, or cleared to transparent)
+// costs no draw call when shown; drawn into, or cleared to a colour, it shows again.
+TEST_F(Fill, BlankRenderTextureShowsNothingUntilDrawnInto) {
+  GLRenderer* r = open(32, 32);
+  ASSERT_NE(r, nullptr);
+  Texture* face = solid(8, 8, 200, 0, 0, 255);
+  RenderTexture* paint = RenderTexture::create(32, 32);
+  paint->retain();
+  paint->setPosition(16, 16);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool shows;
+  };
+  Case cases[] = {
+      {"new", [] {}, false},
+      {"drawn into",
+       [&] {
+         paint->begin();
+         quad(*r, face, 4, 4, 8, 8);
+         paint->end();
+       },
+       true},
+      {"cleared to transparent", [&] { paint->clear(0, 0, 0, 0); }, false},
+      {"cleared to a colour", [&] { paint->clear(0, 0.5f, 0, 0.5f); }, true},
+      {"cleared while open", [&] {
+         paint->clear(0, 0, 0, 0);
+         paint->beginWithClear(0, 0, 0, 0);
+         paint->end();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    r->beginFrame();
+    r->endFrame();  // what was drawn into the texture is counted in that frame
+    r->beginFrame();
+    r->drawSolidRect(Rect(0, 0, 32, 32), Color4F{0.1f, 0.3f, 0.5f, 1}, BlendFunc::premultiplied());
+    paint->visit(*r, AffineTransform::identity());
+    r->endFrame();
+    EXPECT_EQ(r->drawCallsLastFrame(), c.shows ? 2 : 1);
+    EXPECT_EQ(paint->target()->blank(), !c.shows);
+  }
+  paint->release();
 }
 
 // Clears its target when drawn: inside a grid pass this makes the pass cover everything.
