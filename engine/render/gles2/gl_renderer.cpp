@@ -13,23 +13,30 @@
 namespace reef {
 namespace {
 
-const char* kVertexShader = R"(
+// Four programs share these sources: quads or point sprites, each with the vertex colour
+// (TINTED) or without it, for batches whose every vertex is opaque white, where multiplying
+// by the colour changes nothing and only costs fragment work.
+const char* kQuadVertexShader = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
-attribute vec4 a_color;
 uniform vec4 u_proj;
 varying vec2 v_uv;
+#ifdef TINTED
+attribute vec4 a_color;
 varying vec4 v_color;
+#endif
 void main() {
   gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
   v_uv = a_uv;
+#ifdef TINTED
   v_color = a_color;
+#endif
 }
 )";
 
 // Texture coordinates inside a 2048 atlas page need more than mediump where it is
 // really medium (phones); desktops and browsers give highp anyway.
-const char* kFragmentShader = R"(
+const char* kQuadFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -37,13 +44,63 @@ precision mediump float;
 #endif
 uniform sampler2D u_tex;
 varying vec2 v_uv;
+#ifdef TINTED
 varying vec4 v_color;
+#endif
 void main() {
+#ifdef TINTED
   gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+#else
+  gl_FragColor = texture2D(u_tex, v_uv);
+#endif
 }
 )";
 
-enum Attrib { kPos = 0, kUV = 1, kColor = 2 };
+// A point sprite is a square quad in one vertex: its centre, its side in pixels, and the
+// texture coordinate of its bottom-left corner with the span to the top-right one.
+const char* kPointVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec4 a_uv;
+attribute float a_size;
+uniform vec4 u_proj;
+varying vec4 v_uv;
+#ifdef TINTED
+attribute vec4 a_color;
+varying vec4 v_color;
+#endif
+void main() {
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+  gl_PointSize = a_size;
+  v_uv = a_uv;
+#ifdef TINTED
+  v_color = a_color;
+#endif
+}
+)";
+
+// gl_PointCoord runs from the square's top-left corner down.
+const char* kPointFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_tex;
+varying vec4 v_uv;
+#ifdef TINTED
+varying vec4 v_color;
+#endif
+void main() {
+  vec2 uv = v_uv.xy + vec2(gl_PointCoord.x, 1.0 - gl_PointCoord.y) * v_uv.zw;
+#ifdef TINTED
+  gl_FragColor = texture2D(u_tex, uv) * v_color;
+#else
+  gl_FragColor = texture2D(u_tex, uv);
+#endif
+}
+)";
+
+enum Attrib { kPos = 0, kUV = 1, kColor = 2, kSize = 3 };
 constexpr size_t kMaxBatchVertices = 65535;
 constexpr size_t kMaxBatchQuads = kMaxBatchVertices / 4;
 // The vertex stream holds one full batch before it starts a fresh store: a screen's frame
@@ -51,10 +108,20 @@ constexpr size_t kMaxBatchQuads = kMaxBatchVertices / 4;
 // are done, so a larger one costs several times its size in memory for no measured speed.
 constexpr size_t kVertexStreamBytes = kMaxBatchVertices * sizeof(Vertex);
 constexpr size_t kIndexStreamBytes = 6 * kMaxBatchQuads * sizeof(uint16_t);
+// Point sprites are drawn through a viewport this much larger than the target's on every
+// side (half the largest side), with the target's own rectangle as the scissor: GL drops a
+// point whose centre is outside the viewport, even when part of it would show.
+constexpr float kMostPointSide = 256;
+// How far a quad's side in pixels may miss a whole number of 1/128 pixels to be drawn as a
+// point: rounding in the transforms that made its corners, far below the rasterizer's grid.
+constexpr float kPointSideSlack = 1.0f / 4096;
 
-GLuint compile(GLenum type, const char* src) {
+bool opaqueWhite(const Vertex& v) { return (v.r & v.g & v.b & v.a) == 255; }
+
+GLuint compile(GLenum type, const char* src, bool tinted) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[2] = {tinted ? "#define TINTED 1\n" : "", src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -66,6 +133,36 @@ GLuint compile(GLenum type, const char* src) {
     return 0;
   }
   return s;
+}
+
+GLuint link(const char* vsSource, const char* fsSource, bool tinted) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vsSource, tinted);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fsSource, tinted);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glBindAttribLocation(program, kPos, "a_pos");
+  glBindAttribLocation(program, kUV, "a_uv");
+  glBindAttribLocation(program, kColor, "a_color");
+  glBindAttribLocation(program, kSize, "a_size");
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[512] = {0};
+    glGetProgramInfoLog(program, sizeof buf - 1, nullptr, buf);
+    log("renderer: shader program does not link: %s", buf);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
 }
 
 void setSampling() {
@@ -97,34 +194,24 @@ bool GLRenderer::initGL() {
     log("renderer: no OpenGL ES context is current");
     return false;
   }
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
+  for (int i = 0; i < kPrograms; ++i) {
+    bool points = i & kPointProgram, tinted = i & kTintedProgram;
+    GLuint id = link(points ? kPointVertexShader : kQuadVertexShader,
+                     points ? kPointFragmentShader : kQuadFragmentShader, tinted);
+    if (!id) return false;
+    programs_[i].id = id;
+    programs_[i].proj = glGetUniformLocation(id, "u_proj");
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "u_tex"), 0);
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glBindAttribLocation(program_, kPos, "a_pos");
-  glBindAttribLocation(program_, kUV, "a_uv");
-  glBindAttribLocation(program_, kColor, "a_color");
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[512] = {0};
-    glGetProgramInfoLog(program_, sizeof buf - 1, nullptr, buf);
-    log("renderer: shader program does not link: %s", buf);
-    return false;
-  }
-  locProj_ = glGetUniformLocation(program_, "u_proj");
-  locTex_ = glGetUniformLocation(program_, "u_tex");
-  glUseProgram(program_);
-  glUniform1i(locTex_, 0);
+  GLfloat pointSizes[2] = {1, 1};
+  glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+  GLint viewportDims[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportDims);
+  pointMin_ = std::max(1.0f, pointSizes[0]);
+  pointMax_ = std::min(pointSizes[1], float(kMostPointSide));
+  maxViewport_[0] = viewportDims[0];
+  maxViewport_[1] = viewportDims[1];
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
   glGenBuffers(1, &quadIbo_);
@@ -189,7 +276,8 @@ GLRenderer::~GLRenderer() {
 
 void GLRenderer::gpuRelease(bool contextUsable) {
   if (contextUsable && !lost_) {
-    if (program_) glDeleteProgram(program_);
+    for (Program& p : programs_)
+      if (p.id) glDeleteProgram(p.id);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
@@ -204,7 +292,8 @@ void GLRenderer::gpuRelease(bool contextUsable) {
   // deleted its names (what is left counts as leaked); otherwise they went with it.
   if (!contextUsable || lost_) namesAlive_ = 0;
   lost_ = true;
-  program_ = vbo_ = ibo_ = quadIbo_ = white_ = 0;
+  for (Program& p : programs_) p = Program();
+  vbo_ = ibo_ = quadIbo_ = white_ = 0;
   vboOffset_ = vboCapacity_ = iboOffset_ = iboCapacity_ = 0;
   targets_.clear();
   gridDepth_ = 0;
@@ -212,7 +301,8 @@ void GLRenderer::gpuRelease(bool contextUsable) {
   batchTex_ = 0;
   verts_.clear();
   indices_.clear();
-  quadsOnly_ = true;
+  points_.clear();
+  quadsOnly_ = pointsOnly_ = untinted_ = true;
 }
 
 void GLRenderer::gpuRestore() {
@@ -404,7 +494,7 @@ void GLRenderer::resetState() {
   glEnable(GL_BLEND);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glUseProgram(program_);
+  glUseProgram(programs_[0].id);
   if (!targets_.empty()) applyTarget();
 }
 
@@ -437,7 +527,7 @@ void GLRenderer::endFrame() {
   }
   lastDrawCalls_ = drawCalls_;
   lastGridPasses_ = gridPasses_;
-  drawCalls_ = 0;
+  drawCalls_ = pointCalls_ = 0;
   gridPasses_ = 0;
   RenderTarget::frameEnded();
 }
@@ -474,6 +564,7 @@ bool GLRenderer::joinBatch(Texture* tex, const Vertex* v, int vertexCount, Blend
     flush();
   batchTex_ = name;
   batchBlend_ = blend;
+  for (int i = 0; untinted_ && i < vertexCount; ++i) untinted_ = opaqueWhite(v[i]);
   return true;
 }
 
@@ -498,6 +589,8 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
 void GLRenderer::addTriangles(Texture* tex, const Vertex* v, int vertexCount,
                               const uint16_t* indices, int indexCount, BlendFunc blend) {
   if (!joinBatch(tex, v, vertexCount, blend)) return;
+  pointsOnly_ = false;
+  points_.clear();
   if (quadsOnly_) {
     // The quads already in the batch get their indices written out.
     for (size_t b = 0; b < verts_.size(); b += 4) {
@@ -534,7 +627,57 @@ void GLRenderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, Ble
       }
     }
     verts_.insert(verts_.end(), v, v + n * 4);
+    if (pointsOnly_ && shortcuts_) {
+      const Target& t = targets_.back();
+      float kx = float(t.vpW) / t.area.size.width, ky = float(t.vpH) / t.area.size.height;
+      size_t at = points_.size();
+      points_.resize(at + n);
+      for (size_t k = 0; k < n; ++k) {
+        if (!asPoint(v + 4 * k, kx, ky, points_[at + k])) {
+          pointsOnly_ = false;
+          points_.clear();
+          break;
+        }
+      }
+    }
   }
+}
+
+bool GLRenderer::asPoint(const Vertex* q, float kx, float ky, PointVertex& out) const {
+  // Upright: level bottom and top, plumb sides, the picture on it not turned either.
+  if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x ||
+      q[0].v != q[1].v || q[2].v != q[3].v || q[0].u != q[2].u || q[1].u != q[3].u)
+    return false;
+  for (int i = 1; i < 4; ++i)
+    if (q[i].r != q[0].r || q[i].g != q[0].g || q[i].b != q[0].b || q[i].a != q[0].a) return false;
+  float w = std::fabs(q[1].x - q[0].x) * kx, h = std::fabs(q[2].y - q[0].y) * ky;
+  float side = std::round(w * 128) / 128;
+  if (!(std::fabs(w - side) <= kPointSideSlack && std::fabs(h - side) <= kPointSideSlack &&
+        side >= pointMin_ && side <= pointMax_))
+    return false;
+  // Mirrored quads (a flipped picture, a negative scale) keep their texture the same way
+  // round: the span from the bottom-left corner runs backwards.
+  const Vertex& left = q[0].x < q[1].x ? q[0] : q[1];
+  const Vertex& right = q[0].x < q[1].x ? q[1] : q[0];
+  const Vertex& bottom = q[0].y < q[2].y ? q[0] : q[2];
+  const Vertex& top = q[0].y < q[2].y ? q[2] : q[0];
+  out = {(q[0].x + q[1].x) * 0.5f,
+         (q[0].y + q[2].y) * 0.5f,
+         left.u,
+         bottom.v,
+         right.u - left.u,
+         top.v - bottom.v,
+         side,
+         q[0].r,
+         q[0].g,
+         q[0].b,
+         q[0].a};
+  return true;
+}
+
+void GLRenderer::setShortcuts(bool on) {
+  flush();
+  shortcuts_ = on;
 }
 
 size_t GLRenderer::streamWrite(uint32_t target, size_t& offset, size_t& capacity, size_t bytes,
@@ -555,33 +698,6 @@ size_t GLRenderer::streamWrite(uint32_t target, size_t& offset, size_t& capacity
 void GLRenderer::flush() {
   if (lost_ || verts_.empty()) return;
   Target& t = target();
-  glUseProgram(program_);
-  float sx = 2.0f / t.area.size.width, sy = 2.0f / t.area.size.height;
-  float proj[4] = {sx, sy, -1.0f - t.area.origin.x * sx, -1.0f - t.area.origin.y * sy};
-  glUniform4fv(locProj_, 1, proj);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  size_t at = streamWrite(GL_ARRAY_BUFFER, vboOffset_, vboCapacity_, verts_.size() * sizeof(Vertex),
-                          verts_.data());
-  glEnableVertexAttribArray(kPos);
-  glEnableVertexAttribArray(kUV);
-  glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(at + offsetof(Vertex, x)));
-  glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(at + offsetof(Vertex, u)));
-  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                        reinterpret_cast<void*>(at + offsetof(Vertex, r)));
-  GLsizei count = 0;
-  size_t indexAt = 0;
-  if (quadsOnly_) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    count = GLsizei(verts_.size() / 4 * 6);
-  } else {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    indexAt = streamWrite(GL_ELEMENT_ARRAY_BUFFER, iboOffset_, iboCapacity_,
-                          indices_.size() * sizeof(uint16_t), indices_.data());
-    count = GLsizei(indices_.size());
-  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batchTex_);
   // (ONE, ZERO) only replaces the destination: the same pixels unblended, for less work.
@@ -593,11 +709,97 @@ void GLRenderer::flush() {
     glBlendFunc(batchBlend_.src, batchBlend_.dst);
     glBlend_ = batchBlend_;
   }
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(indexAt));
+  bool tinted = !(untinted_ && shortcuts_);
+  auto margin = int(std::ceil(pointMax_ / 2));
+  if (quadsOnly_ && pointsOnly_ && shortcuts_ && !points_.empty() &&
+      t.vpW + 2 * margin <= maxViewport_[0] && t.vpH + 2 * margin <= maxViewport_[1]) {
+    drawPoints(t, margin, tinted);
+  } else {
+    const Program& p = programs_[tinted ? kTintedProgram : 0];
+    glUseProgram(p.id);
+    float sx = 2.0f / t.area.size.width, sy = 2.0f / t.area.size.height;
+    float proj[4] = {sx, sy, -1.0f - t.area.origin.x * sx, -1.0f - t.area.origin.y * sy};
+    glUniform4fv(p.proj, 1, proj);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    size_t at = streamWrite(GL_ARRAY_BUFFER, vboOffset_, vboCapacity_,
+                            verts_.size() * sizeof(Vertex), verts_.data());
+    glEnableVertexAttribArray(kPos);
+    glEnableVertexAttribArray(kUV);
+    glDisableVertexAttribArray(kSize);
+    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(at + offsetof(Vertex, x)));
+    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(at + offsetof(Vertex, u)));
+    if (tinted) {
+      glEnableVertexAttribArray(kColor);
+      glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            reinterpret_cast<void*>(at + offsetof(Vertex, r)));
+    } else {
+      glDisableVertexAttribArray(kColor);
+    }
+    GLsizei count = 0;
+    size_t indexAt = 0;
+    if (quadsOnly_) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+      count = GLsizei(verts_.size() / 4 * 6);
+    } else {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+      indexAt = streamWrite(GL_ELEMENT_ARRAY_BUFFER, iboOffset_, iboCapacity_,
+                            indices_.size() * sizeof(uint16_t), indices_.data());
+      count = GLsizei(indices_.size());
+    }
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(indexAt));
+  }
   ++drawCalls_;
   verts_.clear();
   indices_.clear();
-  quadsOnly_ = true;
+  points_.clear();
+  quadsOnly_ = pointsOnly_ = untinted_ = true;
+}
+
+void GLRenderer::drawPoints(const Target& t, int margin, bool tinted) {
+  const Program& p = programs_[kPointProgram | (tinted ? kTintedProgram : 0)];
+  glUseProgram(p.id);
+  // Design units onto the widened viewport: the same pixels as on the target's own.
+  float kx = float(t.vpW) / t.area.size.width, ky = float(t.vpH) / t.area.size.height;
+  int w = t.vpW + 2 * margin, h = t.vpH + 2 * margin;
+  float sx = 2 * kx / float(w), sy = 2 * ky / float(h);
+  float proj[4] = {sx, sy, (float(margin) - t.area.origin.x * kx) * 2 / float(w) - 1,
+                   (float(margin) - t.area.origin.y * ky) * 2 / float(h) - 1};
+  glUniform4fv(p.proj, 1, proj);
+  IRect s{0, 0, t.vpW, t.vpH};
+  if (!t.scissors.empty()) {
+    const IRect& o = t.scissors.back();
+    int x0 = std::max(0, o.x), y0 = std::max(0, o.y);
+    int x1 = std::min(t.vpW, o.x + o.w), y1 = std::min(t.vpH, o.y + o.h);
+    s = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(s.x + t.vpX, s.y + t.vpY, s.w, s.h);
+  glViewport(t.vpX - margin, t.vpY - margin, w, h);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  size_t at = streamWrite(GL_ARRAY_BUFFER, vboOffset_, vboCapacity_,
+                          points_.size() * sizeof(PointVertex), points_.data());
+  glEnableVertexAttribArray(kPos);
+  glEnableVertexAttribArray(kUV);
+  glEnableVertexAttribArray(kSize);
+  glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
+                        reinterpret_cast<void*>(at + offsetof(PointVertex, x)));
+  glVertexAttribPointer(kUV, 4, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
+                        reinterpret_cast<void*>(at + offsetof(PointVertex, u)));
+  glVertexAttribPointer(kSize, 1, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
+                        reinterpret_cast<void*>(at + offsetof(PointVertex, size)));
+  if (tinted) {
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PointVertex),
+                          reinterpret_cast<void*>(at + offsetof(PointVertex, r)));
+  } else {
+    glDisableVertexAttribArray(kColor);
+  }
+  glDrawArrays(GL_POINTS, 0, GLsizei(points_.size()));
+  ++pointCalls_;
+  glViewport(t.vpX, t.vpY, t.vpW, t.vpH);
+  applyScissor();
 }
 
 void GLRenderer::drawSolidRect(const Rect& r, Color4F c, BlendFunc blend) {

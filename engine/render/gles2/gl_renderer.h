@@ -1,7 +1,9 @@
-// The OpenGL ES 2.0 renderer: one shader program, a batch that collects consecutive
-// triangles with the same texture and blend into one draw call (streamed into one vertex
-// buffer kept for the renderer's life; a batch of quads only draws with a fixed index
-// buffer, since every quad's indices follow the same pattern), a stack of
+// The OpenGL ES 2.0 renderer: a batch that collects consecutive triangles with the same
+// texture and blend into one draw call (streamed into one vertex buffer kept for the
+// renderer's life; a batch of quads only draws with a fixed index buffer, since every quad's
+// indices follow the same pattern, and a batch of squares that stand upright on the target
+// as point sprites, one vertex each and no diagonal for the rasterizer to cover twice;
+// a batch whose every vertex is opaque white skips the vertex colour), a stack of
 // render targets (the frame, render textures, grid passes) each with its own orthographic
 // projection and scissor stack. Every call into GL lives in this folder.
 #pragma once
@@ -58,13 +60,19 @@ class GLRenderer : public Renderer, public GpuObject {
   // False while the context is lost or the renderer could not be rebuilt.
   bool usable() const { return !lost_; }
 
-  // Draw calls issued since the current frame began.
+  // Draw calls issued since the current frame began, and how many of them drew points.
   int drawCallsThisFrame() const { return drawCalls_; }
+  int pointCallsThisFrame() const { return pointCalls_; }
   // Off-screen passes (grid effects) in the last finished frame.
   int gridPassesLastFrame() const { return lastGridPasses_; }
   // Textures and frame buffers made for pictures and targets and not yet deleted (the
   // renderer's own shaders and buffers not counted).
   int gpuNamesAlive() const { return namesAlive_; }
+  // Point sprites for batches of upright squares and programs without the vertex colour
+  // for untinted batches (on unless turned off): with them off every batch draws as
+  // triangles with the vertex colour, the same pictures the slower way.
+  void setShortcuts(bool on);
+  bool shortcuts() const { return shortcuts_; }
 
  private:
   GLRenderer();
@@ -117,13 +125,30 @@ class GLRenderer : public Renderer, public GpuObject {
   bool joinBatch(Texture* tex, const Vertex* v, int vertexCount, BlendFunc blend);
   // Writes `bytes` at the stream position of the bound buffer (`target`), starting a fresh
   // store when they do not fit after what was written before; returns where they went.
+  // A quad drawn as a point sprite, when it is an upright square of a side the GPU draws
+  // (a whole number of 1/128 pixels, so that its edges land where the quad's do).
+  struct PointVertex {
+    float x, y;          // centre, design units
+    float u, v, du, dv;  // texture coordinate at the bottom-left corner, span to top-right
+    float size;          // side in pixels
+    uint8_t r, g, b, a;
+  };
+  bool asPoint(const Vertex* q, float pxPerUnitX, float pxPerUnitY, PointVertex& out) const;
+  void drawPoints(const Target& t, int margin, bool tinted);
   static size_t streamWrite(uint32_t target, size_t& offset, size_t& capacity, size_t bytes,
                             const void* data);
 
-  uint32_t program_ = 0, vbo_ = 0, ibo_ = 0, quadIbo_ = 0, white_ = 0;
+  static constexpr int kPointProgram = 2, kTintedProgram = 1, kPrograms = 4;
+  struct Program {
+    uint32_t id = 0;
+    int proj = -1;  // u_proj: design units to clip space
+  };
+  Program programs_[kPrograms];  // by kPointProgram | kTintedProgram
+  uint32_t vbo_ = 0, ibo_ = 0, quadIbo_ = 0, white_ = 0;
   size_t vboOffset_ = 0, vboCapacity_ = 0;  // where the next batch's vertices go
   size_t iboOffset_ = 0, iboCapacity_ = 0;
-  int locProj_ = -1, locTex_ = -1;
+  float pointMin_ = 1, pointMax_ = 1;  // point sides the GPU draws
+  int maxViewport_[2] = {0, 0};
   std::vector<Target> targets_;
   std::vector<GridPass> grids_;
   int gridDepth_ = 0;
@@ -133,10 +158,14 @@ class GLRenderer : public Renderer, public GpuObject {
   std::vector<Vertex> verts_;
   std::vector<uint16_t> indices_;  // empty while the batch is quads only
   bool quadsOnly_ = true;          // the batch holds quads only, four vertices each
+  std::vector<PointVertex> points_;  // the batch's quads as points, while pointsOnly_
+  bool pointsOnly_ = true;           // every quad of the batch can be drawn as a point
+  bool untinted_ = true;             // every vertex of the batch is opaque white
+  bool shortcuts_ = true;
   uint32_t batchTex_ = 0;
   BlendFunc batchBlend_;
   BlendFunc glBlend_{0xffff, 0xffff};
-  int drawCalls_ = 0, lastDrawCalls_ = 0;
+  int drawCalls_ = 0, lastDrawCalls_ = 0, pointCalls_ = 0;
   int gridPasses_ = 0, lastGridPasses_ = 0;
   int namesAlive_ = 0;
   bool lost_ = true;
