@@ -57,7 +57,7 @@ void main() {
 )";
 
 // A point sprite is a square quad in one vertex: its centre, its side in pixels, and the
-// texture coordinate of its bottom-left corner with the span to the top-right one.
+// texture coordinate of its top-left corner with the span to the bottom-right one.
 const char* kPointVertexShader = R"(
 attribute vec2 a_pos;
 attribute vec4 a_uv;
@@ -78,7 +78,7 @@ void main() {
 }
 )";
 
-// gl_PointCoord runs from the square's top-left corner down.
+// gl_PointCoord runs from the square's top-left corner (0, 0) to its bottom-right (1, 1).
 const char* kPointFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -91,7 +91,7 @@ varying vec4 v_uv;
 varying vec4 v_color;
 #endif
 void main() {
-  vec2 uv = v_uv.xy + vec2(gl_PointCoord.x, 1.0 - gl_PointCoord.y) * v_uv.zw;
+  vec2 uv = v_uv.xy + gl_PointCoord * v_uv.zw;
 #ifdef TINTED
   gl_FragColor = texture2D(u_tex, uv) * v_color;
 #else
@@ -655,8 +655,8 @@ bool GLRenderer::asPoint(const Vertex* q, float kx, float ky, PointVertex& out) 
   if (!(std::fabs(w - side) <= kPointSideSlack && std::fabs(h - side) <= kPointSideSlack &&
         side >= pointMin_ && side <= pointMax_))
     return false;
-  // Mirrored quads (a flipped picture, a negative scale) keep their texture the same way
-  // round: the span from the bottom-left corner runs backwards.
+  // Mirrored quads (a negative scale) keep their picture the same way round: the span from
+  // the top-left corner runs backwards, as it does for a flipped picture.
   const Vertex& left = q[0].x < q[1].x ? q[0] : q[1];
   const Vertex& right = q[0].x < q[1].x ? q[1] : q[0];
   const Vertex& bottom = q[0].y < q[2].y ? q[0] : q[2];
@@ -664,9 +664,9 @@ bool GLRenderer::asPoint(const Vertex* q, float kx, float ky, PointVertex& out) 
   out = {(q[0].x + q[1].x) * 0.5f,
          (q[0].y + q[2].y) * 0.5f,
          left.u,
-         bottom.v,
+         top.v,
          right.u - left.u,
-         top.v - bottom.v,
+         bottom.v - top.v,
          side,
          q[0].r,
          q[0].g,

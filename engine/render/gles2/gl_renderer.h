@@ -129,7 +129,7 @@ class GLRenderer : public Renderer, public GpuObject {
   // (a whole number of 1/128 pixels, so that its edges land where the quad's do).
   struct PointVertex {
     float x, y;          // centre, design units
-    float u, v, du, dv;  // texture coordinate at the bottom-left corner, span to top-right
+    float u, v, du, dv;  // texture coordinate at the top-left corner, span to bottom-right
     float size;          // side in pixels
     uint8_t r, g, b, a;
   };
