@@ -61,7 +61,8 @@ OverlayRefill::OverlayRefill(int w, int h)
       h_(std::max(0, h)),
       cols_((w_ + kTile - 1) / kTile),
       rows_((h_ + kTile - 1) / kTile),
-      ages_(size_t(cols_) * size_t(rows_), 0) {}
+      ages_(size_t(cols_) * size_t(rows_), 0),
+      opaque_(ages_.size(), 0) {}
 
 void OverlayRefill::changed(const Rect& area) {
   // A pixel of the stamp reaches a tile when its centre falls inside; a pixel's margin
@@ -71,10 +72,17 @@ void OverlayRefill::changed(const Rect& area) {
   x0 = std::max(x0, 0), y0 = std::max(y0, 0);
   x1 = std::min(x1, cols_ - 1), y1 = std::min(y1, rows_ - 1);
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) ages_[size_t(y) * size_t(cols_) + size_t(x)] = 0;
+    for (int x = x0; x <= x1; ++x) {
+      size_t i = size_t(y) * size_t(cols_) + size_t(x);
+      ages_[i] = 0;
+      opaque_[i] = 0;
+    }
 }
 
-void OverlayRefill::changedAll() { std::fill(ages_.begin(), ages_.end(), 0); }
+void OverlayRefill::changedAll() {
+  std::fill(ages_.begin(), ages_.end(), 0);
+  std::fill(opaque_.begin(), opaque_.end(), 0);
+}
 
 void OverlayRefill::changedAllBut(const std::vector<Rect>& opaque) {
   for (int y = 0; y < rows_; ++y)
@@ -84,8 +92,10 @@ void OverlayRefill::changedAllBut(const std::vector<Rect>& opaque) {
       bool covered = std::any_of(opaque.begin(), opaque.end(), [&](const Rect& r) {
         return r.minX() <= x0 && r.minY() <= y0 && r.maxX() >= x1 && r.maxY() >= y1;
       });
-      // A pixel at alpha 1 gains nothing from the overlay: such a tile is settled.
-      ages_[size_t(y) * size_t(cols_) + size_t(x)] = covered ? kNever : 0;
+      // A pixel at alpha 1 gains nothing from any overlay: such a tile is settled.
+      size_t i = size_t(y) * size_t(cols_) + size_t(x);
+      ages_[i] = covered ? kNever : 0;
+      opaque_[i] = covered;
     }
 }
 
@@ -134,10 +144,12 @@ bool OverlayRefill::prepare(Sprite* overlay) {
     return false;
   if (key == key_) return true;
 
-  // Another overlay, or this one moved: start again, every tile changed.
+  // Another overlay, or this one moved: a tile settled under the last one may not be under
+  // this one, unless it is opaque all over.
   key_ = key;
   tiles_.clear();
-  changedAll();
+  for (size_t i = 0; i < ages_.size(); ++i)
+    if (!opaque_[i]) ages_[i] = 0;
 
   // The picture's alpha, read again from its file (the GPU copy is all that is kept).
   Image img;
@@ -159,7 +171,7 @@ bool OverlayRefill::prepare(Sprite* overlay) {
       float x0 = std::max(float(tx * kTile), ox0), x1 = std::min(float((tx + 1) * kTile), ox1);
       float y0 = std::max(float(ty * kTile), oy0), y1 = std::min(float((ty + 1) * kTile), oy1);
       if (!(x1 > x0) || !(y1 > y0)) continue;
-      int settle = 0;
+      int settle = 0, lo = 0;
       if (!alpha) {
         settle = 255;  // no alpha to go by: the longest settling there is
       } else {
@@ -172,7 +184,8 @@ bool OverlayRefill::prepare(Sprite* overlay) {
         int ix1 = std::clamp(int(std::floor(s1 - 0.5f)) + 2, 0, tw - 1);
         int iy0 = std::clamp(int(std::floor(r0 - 0.5f)) - 1, 0, th - 1);
         int iy1 = std::clamp(int(std::floor(r1 - 0.5f)) + 2, 0, th - 1);
-        int lo = 255, hi = 0;
+        lo = 255;
+        int hi = 0;
         for (int iy = iy0; iy <= iy1; ++iy)
           for (int ix = ix0; ix <= ix1; ++ix) {
             int a = img.rgba[(size_t(iy) * size_t(tw) + size_t(ix)) * 4 + 3];
@@ -185,6 +198,10 @@ bool OverlayRefill::prepare(Sprite* overlay) {
       Tile t;
       t.index = ty * cols_ + tx;
       t.settle = uint16_t(settle + kSpareDraws);
+      // Where the overlay's alpha is at least one half, every draw adds at least one step
+      // to a pixel's alpha until it is 1: the tile comes out opaque once settled.
+      t.fillsOpaque = alpha && lo >= 128 && x0 == float(tx * kTile) && y0 == float(ty * kTile) &&
+                      x1 == float((tx + 1) * kTile) && y1 == float((ty + 1) * kTile);
       t.quad[0] = vertex(x0, y0);
       t.quad[1] = vertex(x1, y0);
       t.quad[2] = vertex(x0, y1);
@@ -214,4 +231,6 @@ void OverlayRefill::draw(Sprite* overlay) {
   }
   if (lastTiles_ > 0) r->drawQuads(overlay->getTexture(), scratch_.data(), lastTiles_, kFillHoles);
   age();
+  for (const Tile& t : tiles_)
+    if (t.fillsOpaque && ages_[size_t(t.index)] >= t.settle) opaque_[size_t(t.index)] = 1;
 }

@@ -60,6 +60,7 @@ class OverlayRefill {
   struct Tile {
     int index;        // in ages_
     uint16_t settle;  // draws it needs after a change
+    bool fillsOpaque;  // settled, it is opaque all over
     reef::Vertex quad[4];
   };
   // The overlay as the tiles were last worked out for.
@@ -75,7 +76,8 @@ class OverlayRefill {
   void age();
 
   int w_, h_, cols_, rows_;
-  std::vector<uint16_t> ages_;  // draws since each tile last changed (saturating)
+  std::vector<uint16_t> ages_;   // draws since each tile last changed (saturating)
+  std::vector<uint8_t> opaque_;  // every pixel of the tile is at alpha 1
   Key key_;
   std::vector<Tile> tiles_;  // the tiles the overlay can change, with their quads
   std::vector<reef::Vertex> scratch_;

@@ -64,8 +64,8 @@ TEST_F(Refill, NoPixelChangesAfterItsSettlingCount) {
 
 // The spa's painting on two targets, stamp by stamp: one with the overlay bounded to the
 // tiles that can still change, one with every tile drawn after every stamp. They must stay
-// the same to the bit, through soft rims, stamps with no overlay after them (the shower)
-// and a snapshot whose opaque middle starts settled.
+// the same to the bit, through soft rims, stamps with no overlay after them (the shower),
+// a snapshot whose opaque middle starts settled and an overlay that moves.
 TEST_F(Refill, BoundedDrawsKeepThePixelsOfWholeOnes) {
   const int S = 448;
   GLRenderer* r = open(32, 32);
@@ -138,6 +138,7 @@ TEST_F(Refill, BoundedDrawsKeepThePixelsOfWholeOnes) {
                         : Vec2(std::clamp(p.x + at(rng) / 16 - 11, 20.0f, S - 20.0f),
                                std::clamp(p.y + at(rng) / 16 - 11, 20.0f, S - 20.0f));
     bool fill = stamp % 9 != 4;  // now and then a stamp that only washes off
+    if (stamp == 120) overlay->setPosition(175.8f, 160.2f);  // the overlay moves once
     brush->setPosition(p);
     for (RenderTexture* t : {bounded, whole}) {
       OverlayRefill& refill = t == bounded ? few : all;
