@@ -1,6 +1,8 @@
 // Drawing cost on the headless surface at 768 x 1024: the floor of one window-sized textured
-// quad, and 200 brush stamps into a window-sized render texture in one begin/end. The game's
-// real screens are measured against the floor by bench_screens.
+// quad, 200 brush stamps into a window-sized render texture in one begin/end, and a frame
+// that shows a render texture with or without a few stamps into it first (what a stroke
+// frame does), for a window-sized texture and a 256 x 256 one. The game's real screens are
+// measured against the floor by bench_screens.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -101,6 +103,49 @@ void BM_BrushStamps200(benchmark::State& state) {
   paint->release();
 }
 BENCHMARK(BM_BrushStamps200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame over the background that shows a render texture, after `stamps` brush stamps into
+// it (none: it is only shown). Arguments: the texture's side (0: the window), the stamps.
+void BM_PaintPassThenShow(benchmark::State& state) {
+  world();
+  int side = int(state.range(0)), stamps = int(state.range(1));
+  Director& d = Director::instance();
+  Scene* scene = Scene::create();
+  Sprite* back = Sprite::create("background.png");
+  back->setPosition(W / 2, H / 2);
+  scene->addChild(back);
+  RenderTexture* paint = RenderTexture::create(side == 0 ? W : side, side == 0 ? H : side);
+  paint->setPosition(W / 2, H / 2);
+  scene->addChild(paint);
+  Sprite* brush = Sprite::create("brush.png");
+  brush->retain();
+  brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
+  paint->clear(1, 1, 1, 1);
+  d.runWithScene(scene);
+  d.mainLoop(1.0f / 60);
+  int k = 0;
+  for (auto _ : state) {
+    if (stamps > 0) {
+      paint->begin();
+      for (int i = 0; i < stamps; ++i) {
+        brush->setPosition(float(100 + (k++ % 50)), float(100 + (i % 40) * 2));
+        brush->visit();
+      }
+      paint->end();
+    }
+    d.mainLoop(1.0f / 60);
+    glFinish();
+  }
+  brush->release();
+  d.reset();
+}
+BENCHMARK(BM_PaintPassThenShow)
+    ->Args({0, 0})
+    ->Args({0, 8})
+    ->Args({256, 0})
+    ->Args({256, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
