@@ -87,7 +87,7 @@ struct GameLog {
   double now = 0;
   void write(const std::string& line) {
     std::fprintf(file, "[%.3f] %s\n", now, line.c_str());
-    if (file == stderr) std::fflush(file);
+    std::fflush(file);  // whole lines at once, for a tool that follows the log while it runs
   }
 };
 GameLog g_log;
@@ -98,6 +98,9 @@ class HeadlessPlatform : public host::Platform, public HostBridge {
  public:
   std::unique_ptr<reef::AudioEngine> createAudio() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL would turn SIGINT and SIGTERM into a quit event, which nothing here reads: a tool
+    // that stops the runner must be able to.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     return reef::createSdlMixerAudio();
   }
   HostBridge& bridge() override { return *this; }

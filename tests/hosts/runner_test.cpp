@@ -1,6 +1,9 @@
 // The headless runner as tools use it: a script in, shots and a timed trace out.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -101,6 +104,36 @@ TEST(Runner, UnreadableScriptAndBadFlagsExitTwo) {
   EXPECT_NE(read(work() + "/stderr").find("cannot read the script"), std::string::npos);
   EXPECT_EQ(runner("--size 0x100"), 2);
   EXPECT_EQ(runner("--frobnicate"), 2);
+}
+
+// A tool stops a long run with SIGTERM (a test's time limit, say): the runner ends at once,
+// as a process does that handles no signals.
+TEST(Runner, StopsOnSigterm) {
+  std::string dir = work();
+  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  std::string cmd = "exec " + runnerCommand() + " --assets '" + TIDEPOOL_ASSETS_DIR +
+                    "' --writable '" + dir + "/w' --out '" + dir +
+                    "/out' --seconds 100000 --log '" + dir + "/log' >'" + dir + "/stdout' 2>'" +
+                    dir + "/stderr'";
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // Once the title is up the sound code has long been started.
+  while (read(dir + "/log").find("scene: Main_screen") == std::string::npos) {
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, WNOHANG), 0) << "the runner ended early\n" << read(dir + "/stderr");
+    usleep(20000);
+  }
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, 0), pid);
+  // Either the runner itself, or the sanitizer build's wrapper that passes the signal on.
+  bool stopped = (WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) ||
+                 (WIFEXITED(st) && WEXITSTATUS(st) == 128 + SIGTERM);
+  EXPECT_TRUE(stopped) << "status " << st;
 }
 
 }  // namespace
