@@ -34,6 +34,14 @@ void Renderer::setMaxTextureSize(int side) {
   g_maxTextureSize = std::clamp(side, 64, kEngineMaxSide);
 }
 
+void appendQuadIndices(std::vector<uint16_t>& out, size_t firstVertex, size_t quadCount) {
+  for (size_t k = 0; k < quadCount; ++k) {
+    auto b = uint16_t(firstVertex + 4 * k);
+    out.insert(out.end(), {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 1),
+                           uint16_t(b + 3)});
+  }
+}
+
 void Renderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, BlendFunc blend) {
   // bottom-left, bottom-right, top-left, top-right: two triangles sharing the diagonal.
   static const uint16_t kIdx[6] = {0, 1, 2, 2, 1, 3};
@@ -46,9 +54,8 @@ void Renderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, Blend
   std::vector<uint16_t> idx;
   for (int first = 0; first < quadCount; first += kMostPerCall) {
     int n = std::min(kMostPerCall, quadCount - first);
-    idx.resize(size_t(n) * 6);
-    for (int k = 0; k < n; ++k)
-      for (int i = 0; i < 6; ++i) idx[size_t(k) * 6 + size_t(i)] = uint16_t(4 * k + kIdx[i]);
+    idx.clear();
+    appendQuadIndices(idx, 0, size_t(n));
     drawTriangles(tex, quads + size_t(first) * 4, 4 * n, idx.data(), 6 * n, blend);
   }
 }

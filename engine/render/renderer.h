@@ -53,6 +53,10 @@ struct GpuTarget {
   explicit operator bool() const { return framebuffer != 0; }
 };
 
+// Appends the indices of `quadCount` quads whose vertices start at `firstVertex`, four each:
+// bottom-left, bottom-right, top-left, top-right, two triangles sharing the diagonal.
+void appendQuadIndices(std::vector<uint16_t>& out, size_t firstVertex, size_t quadCount);
+
 class Renderer {
  public:
   virtual ~Renderer() = default;

@@ -224,15 +224,8 @@ bool GLRenderer::initGL() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(iboCapacity_), nullptr, GL_STREAM_DRAW);
   iboOffset_ = 0;
   {
-    // Quad k of a batch is vertices 4k .. 4k+3: bottom-left, bottom-right, top-left,
-    // top-right, two triangles sharing the diagonal.
-    std::vector<uint16_t> quads(6 * kMaxBatchQuads);
-    for (size_t k = 0; k < kMaxBatchQuads; ++k) {
-      auto b = uint16_t(4 * k);
-      uint16_t* q = &quads[6 * k];
-      q[0] = b, q[1] = uint16_t(b + 1), q[2] = uint16_t(b + 2);
-      q[3] = uint16_t(b + 2), q[4] = uint16_t(b + 1), q[5] = uint16_t(b + 3);
-    }
+    std::vector<uint16_t> quads;
+    appendQuadIndices(quads, 0, kMaxBatchQuads);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(uint16_t)), quads.data(),
                  GL_STATIC_DRAW);
@@ -537,7 +530,7 @@ bool GLRenderer::joinBatch(Texture* tex, const Vertex* v, int vertexCount, Blend
   if (!name) return false;  // an empty picture
   Target& t = target();
   if (name == t.colorTex) return false;  // a texture never samples itself while drawn into
-  if (!t.scissors.empty() && shutOut(t.scissors.back(), t)) return false;
+  if (scissoredOut()) return false;
   // A blend that adds nothing to the destination, or adds only where it is transparent on a
   // window with no alpha channel (there it reads as opaque), changes no pixel.
   if (blend.dst == gl::ONE && (blend.src == gl::ZERO || (blend.src == gl::ONE_MINUS_DST_ALPHA &&
@@ -593,11 +586,7 @@ void GLRenderer::addTriangles(Texture* tex, const Vertex* v, int vertexCount,
   points_.clear();
   if (quadsOnly_) {
     // The quads already in the batch get their indices written out.
-    for (size_t b = 0; b < verts_.size(); b += 4) {
-      auto k = uint16_t(b);
-      indices_.insert(indices_.end(), {k, uint16_t(k + 1), uint16_t(k + 2), uint16_t(k + 2),
-                                       uint16_t(k + 1), uint16_t(k + 3)});
-    }
+    appendQuadIndices(indices_, 0, verts_.size() / 4);
     quadsOnly_ = false;
   }
   auto base = uint16_t(verts_.size());
@@ -619,13 +608,7 @@ void GLRenderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, Ble
     size_t n = std::min(kMaxBatchQuads, size_t(quadCount) - first);
     const Vertex* v = quads + first * 4;
     if (!joinBatch(tex, v, int(n * 4), blend)) return;
-    if (!quadsOnly_) {
-      for (size_t k = 0; k < n; ++k) {
-        auto b = uint16_t(verts_.size() + 4 * k);
-        indices_.insert(indices_.end(), {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2),
-                                         uint16_t(b + 1), uint16_t(b + 3)});
-      }
-    }
+    if (!quadsOnly_) appendQuadIndices(indices_, verts_.size(), n);
     verts_.insert(verts_.end(), v, v + n * 4);
     if (pointsOnly_ && shortcuts_) {
       const Target& t = targets_.back();
