@@ -101,6 +101,26 @@ void main() {
 )";
 
 enum Attrib { kPos = 0, kUV = 1, kColor = 2, kSize = 3 };
+
+// Points the attributes at a stream of V written at `at`: the position, the texture
+// coordinate (`uvSize` floats) and, when tinted, the colour.
+template <class V>
+void vertexAttributes(size_t at, int uvSize, bool tinted) {
+  glEnableVertexAttribArray(kPos);
+  glEnableVertexAttribArray(kUV);
+  glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(V),
+                        reinterpret_cast<void*>(at + offsetof(V, x)));
+  glVertexAttribPointer(kUV, uvSize, GL_FLOAT, GL_FALSE, sizeof(V),
+                        reinterpret_cast<void*>(at + offsetof(V, u)));
+  if (tinted) {
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                          reinterpret_cast<void*>(at + offsetof(V, r)));
+  } else {
+    glDisableVertexAttribArray(kColor);
+  }
+}
+
 constexpr size_t kMaxBatchVertices = 65535;
 constexpr size_t kMaxBatchQuads = kMaxBatchVertices / 4;
 // The vertex stream holds one full batch before it starts a fresh store: a screen's frame
@@ -706,20 +726,8 @@ void GLRenderer::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     size_t at = streamWrite(GL_ARRAY_BUFFER, vboOffset_, vboCapacity_,
                             verts_.size() * sizeof(Vertex), verts_.data());
-    glEnableVertexAttribArray(kPos);
-    glEnableVertexAttribArray(kUV);
+    vertexAttributes<Vertex>(at, 2, tinted);
     glDisableVertexAttribArray(kSize);
-    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(at + offsetof(Vertex, x)));
-    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(at + offsetof(Vertex, u)));
-    if (tinted) {
-      glEnableVertexAttribArray(kColor);
-      glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                            reinterpret_cast<void*>(at + offsetof(Vertex, r)));
-    } else {
-      glDisableVertexAttribArray(kColor);
-    }
     GLsizei count = 0;
     size_t indexAt = 0;
     if (quadsOnly_) {
@@ -763,22 +771,10 @@ void GLRenderer::drawPoints(const Target& t, int margin, bool tinted) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   size_t at = streamWrite(GL_ARRAY_BUFFER, vboOffset_, vboCapacity_,
                           points_.size() * sizeof(PointVertex), points_.data());
-  glEnableVertexAttribArray(kPos);
-  glEnableVertexAttribArray(kUV);
+  vertexAttributes<PointVertex>(at, 4, tinted);
   glEnableVertexAttribArray(kSize);
-  glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
-                        reinterpret_cast<void*>(at + offsetof(PointVertex, x)));
-  glVertexAttribPointer(kUV, 4, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
-                        reinterpret_cast<void*>(at + offsetof(PointVertex, u)));
   glVertexAttribPointer(kSize, 1, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
                         reinterpret_cast<void*>(at + offsetof(PointVertex, size)));
-  if (tinted) {
-    glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PointVertex),
-                          reinterpret_cast<void*>(at + offsetof(PointVertex, r)));
-  } else {
-    glDisableVertexAttribArray(kColor);
-  }
   glDrawArrays(GL_POINTS, 0, GLsizei(points_.size()));
   ++pointCalls_;
   glViewport(t.vpX, t.vpY, t.vpW, t.vpH);
