@@ -67,8 +67,10 @@ OverlayRefill::OverlayRefill(int w, int h)
 void OverlayRefill::changed(const Rect& area) {
   // A pixel of the stamp reaches a tile when its centre falls inside; a pixel's margin
   // keeps a quad edge on a tile boundary on the safe side.
-  int x0 = int(std::floor((area.minX() - 1) / kTile)), x1 = int(std::floor((area.maxX() + 1) / kTile));
-  int y0 = int(std::floor((area.minY() - 1) / kTile)), y1 = int(std::floor((area.maxY() + 1) / kTile));
+  int x0 = int(std::floor((area.minX() - 1) / kTile)),
+      x1 = int(std::floor((area.maxX() + 1) / kTile));
+  int y0 = int(std::floor((area.minY() - 1) / kTile)),
+      y1 = int(std::floor((area.maxY() + 1) / kTile));
   x0 = std::max(x0, 0), y0 = std::max(y0, 0);
   x1 = std::min(x1, cols_ - 1), y1 = std::min(y1, rows_ - 1);
   for (int y = y0; y <= y1; ++y)
@@ -177,7 +179,8 @@ bool OverlayRefill::prepare(Sprite* overlay) {
       } else {
         // Texels that linear filtering of the tile's pixels can reach, with one to spare
         // on each side (clamped, as the GPU repeats the edge texels).
-        float s0 = (x0 - m.tx) / m.a / key.w * float(tw), s1 = (x1 - m.tx) / m.a / key.w * float(tw);
+        float s0 = (x0 - m.tx) / m.a / key.w * float(tw),
+              s1 = (x1 - m.tx) / m.a / key.w * float(tw);
         float r0 = (1 - (y1 - m.ty) / m.d / key.h) * float(th);
         float r1 = (1 - (y0 - m.ty) / m.d / key.h) * float(th);
         int ix0 = std::clamp(int(std::floor(s0 - 0.5f)) - 1, 0, tw - 1);

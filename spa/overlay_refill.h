@@ -58,8 +58,8 @@ class OverlayRefill {
 
  private:
   struct Tile {
-    int index;        // in ages_
-    uint16_t settle;  // draws it needs after a change
+    int index;         // in ages_
+    uint16_t settle;   // draws it needs after a change
     bool fillsOpaque;  // settled, it is opaque all over
     reef::Vertex quad[4];
   };

@@ -325,7 +325,8 @@ TEST_F(Fill, BlankRenderTextureShowsNothingUntilDrawnInto) {
        true},
       {"cleared to transparent", [&] { paint->clear(0, 0, 0, 0); }, false},
       {"cleared to a colour", [&] { paint->clear(0, 0.5f, 0, 0.5f); }, true},
-      {"cleared while open", [&] {
+      {"cleared while open",
+       [&] {
          paint->clear(0, 0, 0, 0);
          paint->beginWithClear(0, 0, 0, 0);
          paint->end();

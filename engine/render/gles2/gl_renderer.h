@@ -156,8 +156,8 @@ class GLRenderer : public Renderer, public GpuObject {
   std::vector<Vertex> warpedVerts_;
   std::vector<uint16_t> warpedIndices_;
   std::vector<Vertex> verts_;
-  std::vector<uint16_t> indices_;  // empty while the batch is quads only
-  bool quadsOnly_ = true;          // the batch holds quads only, four vertices each
+  std::vector<uint16_t> indices_;    // empty while the batch is quads only
+  bool quadsOnly_ = true;            // the batch holds quads only, four vertices each
   std::vector<PointVertex> points_;  // the batch's quads as points, while pointsOnly_
   bool pointsOnly_ = true;           // every quad of the batch can be drawn as a point
   bool untinted_ = true;             // every vertex of the batch is opaque white
