@@ -13,20 +13,31 @@
 namespace reef {
 namespace {
 
-// Four programs share these sources: quads or point sprites, each with the vertex colour
-// (TINTED) or without it, for batches whose every vertex is opaque white, where multiplying
-// by the colour changes nothing and only costs fragment work.
-const char* kQuadVertexShader = R"(
+// Four programs share these sources: quads or point sprites (POINT), each with the vertex
+// colour (TINTED) or without it, for batches whose every vertex is opaque white, where
+// multiplying by the colour changes nothing and only costs fragment work. A point sprite is a
+// square quad in one vertex: its centre, its side in pixels, and the texture coordinate of
+// its top-left corner with the span to the bottom-right one.
+const char* kVertexShader = R"(
 attribute vec2 a_pos;
-attribute vec2 a_uv;
 uniform vec4 u_proj;
+#ifdef POINT
+attribute vec4 a_uv;
+attribute float a_size;
+varying vec4 v_uv;
+#else
+attribute vec2 a_uv;
 varying vec2 v_uv;
+#endif
 #ifdef TINTED
 attribute vec4 a_color;
 varying vec4 v_color;
 #endif
 void main() {
   gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+#ifdef POINT
+  gl_PointSize = a_size;
+#endif
   v_uv = a_uv;
 #ifdef TINTED
   v_color = a_color;
@@ -35,63 +46,29 @@ void main() {
 )";
 
 // Texture coordinates inside a 2048 atlas page need more than mediump where it is
-// really medium (phones); desktops and browsers give highp anyway.
-const char* kQuadFragmentShader = R"(
+// really medium (phones); desktops and browsers give highp anyway. gl_PointCoord runs from
+// the square's top-left corner (0, 0) to its bottom-right (1, 1).
+const char* kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
 precision mediump float;
 #endif
 uniform sampler2D u_tex;
+#ifdef POINT
+varying vec4 v_uv;
+#else
 varying vec2 v_uv;
+#endif
 #ifdef TINTED
 varying vec4 v_color;
 #endif
 void main() {
-#ifdef TINTED
-  gl_FragColor = texture2D(u_tex, v_uv) * v_color;
-#else
-  gl_FragColor = texture2D(u_tex, v_uv);
-#endif
-}
-)";
-
-// A point sprite is a square quad in one vertex: its centre, its side in pixels, and the
-// texture coordinate of its top-left corner with the span to the bottom-right one.
-const char* kPointVertexShader = R"(
-attribute vec2 a_pos;
-attribute vec4 a_uv;
-attribute float a_size;
-uniform vec4 u_proj;
-varying vec4 v_uv;
-#ifdef TINTED
-attribute vec4 a_color;
-varying vec4 v_color;
-#endif
-void main() {
-  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
-  gl_PointSize = a_size;
-  v_uv = a_uv;
-#ifdef TINTED
-  v_color = a_color;
-#endif
-}
-)";
-
-// gl_PointCoord runs from the square's top-left corner (0, 0) to its bottom-right (1, 1).
-const char* kPointFragmentShader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D u_tex;
-varying vec4 v_uv;
-#ifdef TINTED
-varying vec4 v_color;
-#endif
-void main() {
+#ifdef POINT
   vec2 uv = v_uv.xy + gl_PointCoord * v_uv.zw;
+#else
+  vec2 uv = v_uv;
+#endif
 #ifdef TINTED
   gl_FragColor = texture2D(u_tex, uv) * v_color;
 #else
@@ -138,10 +115,11 @@ constexpr float kPointSideSlack = 1.0f / 4096;
 
 bool opaqueWhite(const Vertex& v) { return (v.r & v.g & v.b & v.a) == 255; }
 
-GLuint compile(GLenum type, const char* src, bool tinted) {
+GLuint compile(GLenum type, const char* src, bool points, bool tinted) {
   GLuint s = glCreateShader(type);
-  const char* parts[2] = {tinted ? "#define TINTED 1\n" : "", src};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[3] = {points ? "#define POINT 1\n" : "", tinted ? "#define TINTED 1\n" : "",
+                          src};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -155,9 +133,9 @@ GLuint compile(GLenum type, const char* src, bool tinted) {
   return s;
 }
 
-GLuint link(const char* vsSource, const char* fsSource, bool tinted) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vsSource, tinted);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fsSource, tinted);
+GLuint link(bool points, bool tinted) {
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, points, tinted);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, points, tinted);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -216,8 +194,7 @@ bool GLRenderer::initGL() {
   }
   for (int i = 0; i < kPrograms; ++i) {
     bool points = i & kPointProgram, tinted = i & kTintedProgram;
-    GLuint id = link(points ? kPointVertexShader : kQuadVertexShader,
-                     points ? kPointFragmentShader : kQuadFragmentShader, tinted);
+    GLuint id = link(points, tinted);
     if (!id) return false;
     programs_[i].id = id;
     programs_[i].proj = glGetUniformLocation(id, "u_proj");
