@@ -71,8 +71,19 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
   // (the sea carried on), below it bands of its bottom (the sand), each band mirrored
   // against the last so that they meet without a seam.
   const float topBand = 0.25f, bottomBand = 0.05f;
-  // Share of the frame's width and height drawn under each of its edges.
+  // Under the frame's edges: as far in as the screen's rippling picture can move them (the
+  // waves move it by their amplitude in its own units; one unit more for the pixel a moved
+  // edge leaves uncovered). Without the screen's picture, a share of the frame.
   constexpr float kUnderEdge = 0.03f;
+  float ex = kUnderEdge * fw, ey = kUnderEdge * fh;
+  if (bg) {
+    const WavesGrid* w = bg->wavesGrid();
+    const bool on = w && w->active;
+    const AffineTransform m = bg->nodeToWorldTransform();
+    const float reach = std::fabs(on ? w->amplitude : 0);
+    ex = on && w->horizontal ? std::ceil(reach * std::hypot(m.a, m.b)) + 1 : 0;
+    ey = on && w->vertical ? std::ceil(reach * std::hypot(m.c, m.d)) + 1 : 0;
+  }
   struct Row {
     float y0, y1, vFrom, vTo;  // the band's bottom and top, and the texture rows there
   };
@@ -114,13 +125,15 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
         part(x0, x0 + fw, row.y0, row.y1);
         continue;
       }
-      // Under the frame only its edges are needed: the ripple moves the screen's picture in
-      // by a few units at most, and the opaque picture covers everything else.
-      const float ex = kUnderEdge * fw, ey = kUnderEdge * fh;
-      part(x0, x0 + ex, row.y0, row.y1);
-      part(x0 + fw - ex, x0 + fw, row.y0, row.y1);
-      part(x0 + ex, x0 + fw - ex, row.y0, row.y0 + ey);
-      part(x0 + ex, x0 + fw - ex, row.y1 - ey, row.y1);
+      // Under the frame only its edges are needed: the opaque picture covers everything else.
+      if (ex > 0) {
+        part(x0, x0 + ex, row.y0, row.y1);
+        part(x0 + fw - ex, x0 + fw, row.y0, row.y1);
+      }
+      if (ey > 0) {
+        part(x0 + ex, x0 + fw - ex, row.y0, row.y0 + ey);
+        part(x0 + ex, x0 + fw - ex, row.y1 - ey, row.y1);
+      }
     }
   }
 }
