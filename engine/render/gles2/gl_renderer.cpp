@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/render/render_target.h"
@@ -238,6 +239,8 @@ bool GLRenderer::initGL() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
   windowAlpha_ = alphaBits > 0;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  cpuRaster_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
   setMaxTextureSize(maxSize > 0 ? maxSize : 2048);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -249,6 +252,7 @@ bool GLRenderer::initGL() {
   glBlend_ = {0xffff, 0xffff};
   gridDepth_ = 0;
   warps_.clear();
+  inFrame_ = passBeforeFrame_ = false;
   lost_ = false;
   return true;
 }
@@ -467,7 +471,10 @@ void GLRenderer::pushTarget(const GpuTarget& gt, const Rect& area) {
 void GLRenderer::popTarget() {
   if (lost_) return;
   flush();
-  if (targets_.size() > 1) targets_.pop_back();
+  if (targets_.size() > 1) {
+    if (!inFrame_) passBeforeFrame_ = true;
+    targets_.pop_back();
+  }
   applyTarget();
 }
 
@@ -491,6 +498,14 @@ void GLRenderer::resetState() {
 void GLRenderer::beginFrame() {
   if (lost_) return;
   flush();
+  // Mesa's software rasterizer, asked to sample a texture that a queued or recently drawn
+  // pass still names as its colour buffer, waits for all its work at that draw and cuts the
+  // frame in two there (about a fifth of a window's fill more, measured). Waiting for such a
+  // pass before the frame starts costs less. GPUs order render-to-texture themselves and
+  // are not made to wait.
+  if (passBeforeFrame_ && cpuRaster_) glFinish();
+  passBeforeFrame_ = false;
+  inFrame_ = true;
   targets_.clear();
   warps_.clear();  // one left open by an unbalanced frame must not move the next
   target();
@@ -520,6 +535,7 @@ void GLRenderer::endFrame() {
   drawCalls_ = pointCalls_ = 0;
   gridPasses_ = 0;
   RenderTarget::frameEnded();
+  inFrame_ = false;
 }
 
 bool GLRenderer::joinBatch(Texture* tex, const Vertex* v, int vertexCount, BlendFunc blend) {

@@ -169,7 +169,10 @@ class GLRenderer : public Renderer, public GpuObject {
   int gridPasses_ = 0, lastGridPasses_ = 0;
   int namesAlive_ = 0;
   bool lost_ = true;
-  bool windowAlpha_ = true;  // the window's frame buffer keeps an alpha channel
+  bool windowAlpha_ = true;       // the window's frame buffer keeps an alpha channel
+  bool cpuRaster_ = false;        // Mesa's software rasterizer draws (see beginFrame)
+  bool inFrame_ = false;          // between beginFrame and endFrame
+  bool passBeforeFrame_ = false;  // a target was drawn into outside a frame since the last
 };
 
 // The GL renderer of the current context, or null.
