@@ -1,8 +1,8 @@
 // Drawing cost on the headless surface at 768 x 1024: the floor of one window-sized textured
-// quad, 200 brush stamps into a window-sized render texture in one begin/end, and a frame
+// quad, 200 brush stamps into a window-sized render texture in one begin/end, a frame
 // that shows a render texture with or without a few stamps into it first (what a stroke
-// frame does), for a window-sized texture and a 256 x 256 one. The game's real screens are
-// measured against the floor by bench_screens.
+// frame does), for a window-sized texture and a 256 x 256 one, and the spa's steam. The game's real
+// screens are measured against the floor by bench_screens.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -21,6 +21,7 @@
 #include "engine/render/png_io.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
+#include "engine/scene/particle_system.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -146,6 +147,43 @@ BENCHMARK(BM_PaintPassThenShow)
     ->Args({256, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The spa's steam over the background: the game's own effect and puff picture, run for three
+// seconds so that it is full. Argument: its scale in hundredths (40 is about what the spa uses
+// at this window size, 80 what it uses on a window twice as large), 0 for the background alone
+// (the steam's cost is the difference).
+void BM_Steam(benchmark::State& state) {
+  world();
+  for (const char* f : {"smoke1.plist", "puff_particle.png"}) {
+    std::error_code ec;
+    std::filesystem::copy_file(std::string(TIDEPOOL_ASSETS_DIR) + "/" + f, world().dir + "/" + f,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+      state.SkipWithError("the game's assets are not built (TIDEPOOL_BUILD_ASSETS)");
+      return;
+    }
+  }
+  Director& d = Director::instance();
+  Scene* scene = Scene::create();
+  Sprite* back = Sprite::create("background.png");
+  back->setPosition(W / 2, H / 2);
+  scene->addChild(back);
+  ParticleSystem* steam = ParticleSystem::create("smoke1.plist");
+  steam->setPosition(450, 216);
+  steam->setScale(float(state.range(0)) / 100);
+  steam->setVisible(state.range(0) != 0);
+  scene->addChild(steam);
+  d.runWithScene(scene);
+  for (int i = 0; i < 180; ++i) d.mainLoop(1.0f / 60);
+  for (auto _ : state) {
+    d.mainLoop(1.0f / 60);
+    glFinish();
+  }
+  state.counters["particles"] = steam->particleCount();
+  state.counters["draw_calls"] = currentGLRenderer()->drawCallsLastFrame();
+  d.reset();
+}
+BENCHMARK(BM_Steam)->Arg(0)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

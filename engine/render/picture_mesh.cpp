@@ -85,6 +85,7 @@ PictureMesh PictureMesh::build(const uint8_t* rgba, int w, int h, int cell, int 
   PictureMesh mesh;
   mesh.built = true;
   if (!rgba || w <= 0 || h <= 0) return mesh;
+  mesh.outline = PictureOutline::fit(rgba, w, h);
   cell = std::max(1, cell);
   // The visible bounds, a texel wider on each side for filtering.
   int bx0, by0, bx1, by1;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/picture_outline.h"
+
 namespace reef {
 
 struct PictureMesh {
@@ -19,6 +21,8 @@ struct PictureMesh {
   std::vector<Piece> pieces;
   // False until built: such a mesh stands for the whole picture, blended.
   bool built = false;
+  // The picture's outline, fitted with the pieces (what a turned picture can draw instead).
+  PictureOutline outline;
 
   // Builds the mesh of w x h premultiplied RGBA pixels, rows top first. The picture is cut
   // into cells of `cell` pixels; a cell is kept when a texel within one texel of it is not

@@ -14,11 +14,17 @@
 #include "engine/base/log.h"
 #include "engine/base/property_list.h"
 #include "engine/render/texture.h"
+#include "engine/scene/director.h"
 
 namespace reef {
 namespace {
 
 constexpr int kMaxParticles = 2000;
+// Vertices of one draw (its indices are 16 bits).
+constexpr size_t kMaxVertices = 65535;
+// The side on the window, in pixels, from which a particle is drawn as its picture's outline
+// rather than its visible rectangle.
+constexpr float kPolygonFromPixels = 80;
 constexpr long kMaxDefinitionBytes = 4 << 20;
 constexpr float kDegToRad = 0.0174532925f;
 
@@ -397,17 +403,40 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& world) {
   lin.tx = lin.ty = 0;
   Texture* t = m.texture.get();
   float u0 = t->u0(), v0 = t->v0(), u1 = t->u1(), v1 = t->v1();
-  // Under a blend that keeps the destination where the source is transparent, only the
-  // visible part of the picture is drawn: the same pixels for less fill.
-  float fx0 = 0, fx1 = 1, fy0 = 0, fy1 = 1;
+  // A particle is drawn as a shape in the picture's own fractions, turned with it: the whole
+  // square, or, under a blend that keeps the destination where the source is transparent,
+  // only what can show (the same pixels for less fill): the visible rectangle, or the
+  // outline's polygon for a particle large enough on screen that cutting its corners saves
+  // more than the polygon's inner edges cost (a rasterizer works the blocks along an inner
+  // edge once for each side).
+  struct Shape {
+    const Vec2* corners;
+    const uint16_t* cuts;
+    size_t cornerCount, cutCount;
+  };
+  static constexpr Vec2 kWhole[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  static constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
+  Vec2 box[4];
+  Shape square{kWhole, kQuad, 4, 6}, polygon{};
   const BlendFunc& b = m.blend;
-  if (b.dst == gl::ONE || b.dst == gl::ONE_MINUS_SRC_ALPHA || b.dst == gl::ONE_MINUS_SRC_COLOR) {
+  bool keepsUnderTransparent = b.dst == gl::ONE || b.dst == gl::ONE_MINUS_SRC_ALPHA ||
+                               b.dst == gl::ONE_MINUS_SRC_COLOR;
+  if (keepsUnderTransparent) {
     const Rect& vis = t->visibleFraction();
-    if (vis.size.width <= 0 || vis.size.height <= 0) return;
-    fx0 = vis.minX(), fx1 = vis.maxX(), fy0 = vis.minY(), fy1 = vis.maxY();
+    const PictureOutline& outline = t->mesh().outline;
+    if (vis.size.width <= 0 || vis.size.height <= 0 || outline.emptyPicture()) return;
+    box[0] = Vec2(vis.minX(), vis.minY()), box[1] = Vec2(vis.maxX(), vis.minY());
+    box[2] = Vec2(vis.minX(), vis.maxY()), box[3] = Vec2(vis.maxX(), vis.maxY());
+    square.corners = box;
+    if (outline.built && outline.corners.size() > 4 && outline.triangles.size() >= 3)
+      polygon = {outline.corners.data(), outline.triangles.data(), outline.corners.size(),
+                 outline.triangles.size()};
   }
-  float qu0 = u0 + (u1 - u0) * fx0, qu1 = u0 + (u1 - u0) * fx1;
-  float qv0 = v0 + (v1 - v0) * fy0, qv1 = v0 + (v1 - v0) * fy1;
+  // Pixels per unit of particle size on the window, for the choice of shape.
+  Size frame = Director::instance().getFrameSize(), design = Director::instance().getWinSize();
+  float pixelsPerUnit = std::sqrt(std::fabs(lin.a * lin.d - lin.b * lin.c)) *
+                        (design.width > 0 ? frame.width / design.width : 1);
+  float polygonFrom = kPolygonFromPixels / pixelsPerUnit;
   float tint = getOpacity() / 255.0f;
   Color3B c = getColor();
   m.verts.clear();
@@ -418,22 +447,22 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& world) {
     if (a <= 0 || p.size <= 0) continue;
     uint8_t R = byte(p.color.r * a * c.r / 255), G = byte(p.color.g * a * c.g / 255),
             B = byte(p.color.b * a * c.b / 255), A = byte(a);
+    // A colour of nothing adds nothing where the blend keeps what is under it.
+    if (keepsUnderTransparent && (R | G | B | A) == 0) continue;
+    const Shape& s = polygon.corners && p.size >= polygonFrom ? polygon : square;
+    if (m.verts.size() + s.cornerCount > kMaxVertices) break;
     Vec2 centre = parentWorld.apply(p.origin) + lin.apply(p.pos);
     float h = p.size * 0.5f;
     float rad = -p.rotation * kDegToRad;  // clockwise on screen
     float cs = std::cos(rad), sn = std::sin(rad);
-    float x0 = -h + 2 * h * fx0, x1 = -h + 2 * h * fx1, y0 = -h + 2 * h * fy0,
-          y1 = -h + 2 * h * fy1;
-    Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-    float us[4] = {qu0, qu1, qu0, qu1}, vs[4] = {qv0, qv0, qv1, qv1};
     auto base = uint16_t(m.verts.size());
-    for (int i = 0; i < 4; ++i) {
-      Vec2 k(corners[i].x * cs - corners[i].y * sn, corners[i].x * sn + corners[i].y * cs);
-      Vec2 w = centre + lin.apply(k);
-      m.verts.push_back({w.x, w.y, us[i], vs[i], R, G, B, A});
+    for (size_t i = 0; i < s.cornerCount; ++i) {
+      Vec2 f = s.corners[i];
+      Vec2 k(-h + 2 * h * f.x, -h + 2 * h * f.y);
+      Vec2 w = centre + lin.apply(Vec2(k.x * cs - k.y * sn, k.x * sn + k.y * cs));
+      m.verts.push_back({w.x, w.y, u0 + (u1 - u0) * f.x, v0 + (v1 - v0) * f.y, R, G, B, A});
     }
-    m.indices.insert(m.indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2),
-                                       uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)});
+    for (size_t i = 0; i < s.cutCount; ++i) m.indices.push_back(uint16_t(base + s.cuts[i]));
   }
   if (!m.indices.empty())
     r.drawTriangles(t, m.verts.data(), int(m.verts.size()), m.indices.data(), int(m.indices.size()),
