@@ -62,9 +62,11 @@ bool MakeOver::init() {
   brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
 
   buildFace();
-  // Painting shows only on the three painted layers: the snapshot is drawn there alone,
-  // so it never covers the left panel (and costs no fill elsewhere).
+  // The snapshot is the face without the layer being painted: it differs from the face
+  // under it only on that layer, so it is drawn there alone (it never covers the left
+  // panel, and costs no fill elsewhere). Before any snapshot, on the three painted layers.
   clipRenderTexture(paintTexture, [this] {
+    if (snapshotTarget) return snapshotTarget->boundingBox();
     return unionOf(
         {lipsLayer->boundingBox(), eyeShadowLayer->boundingBox(), blusherLayer->boundingBox()});
   });

@@ -66,6 +66,9 @@ class MakeOver : public reef::Layer {
   reef::Sprite* blusherBrush = nullptr;
   reef::Sprite* brush = nullptr;
   reef::RenderTexture* paintTexture = nullptr;
+  // The layer the paint texture's snapshot hides until it is painted on (set with the
+  // snapshot); elsewhere the snapshot matches the face under it.
+  reef::Sprite* snapshotTarget = nullptr;
   reef::Sprite* leftPanel = nullptr;
   reef::Sprite* toolPanel = nullptr;
   reef::Layer* toolLayer = nullptr;

@@ -87,6 +87,7 @@ void MakeOver::photo_init() {
     for (Sprite* other : set.others) other->visit();
   }
   paintTexture->end();
+  snapshotTarget = set.target;
   if (!set.target) return;
   set.target->setVisible(true);
   switch (paintMode) {
