@@ -21,7 +21,8 @@ struct PictureMesh {
   std::vector<Piece> pieces;
   // False until built: such a mesh stands for the whole picture, blended.
   bool built = false;
-  // The picture's outline, fitted with the pieces (what a turned picture can draw instead).
+  // The outline of a picture of at most 512 x 512 pixels, fitted with the pieces (what a
+  // turned particle can draw instead of its square); not fitted for larger pictures.
   PictureOutline outline;
 
   // Builds the mesh of w x h premultiplied RGBA pixels, rows top first. The picture is cut
