@@ -94,7 +94,25 @@ void RenderTarget::setBlank(bool blank) {
   // An empty built mesh draws nothing under blends that keep what is under a transparent
   // source; an unbuilt one stands for the whole picture.
   mesh_ = PictureMesh();
-  mesh_.built = blank;
+  mesh_.built = blank || showParts_;
+  if (blank || !showParts_) return;
+  for (const Rect& p : parts_) {
+    float x0 = std::clamp(p.minX(), 0.f, 1.f), x1 = std::clamp(p.maxX(), 0.f, 1.f);
+    float y0 = std::clamp(p.minY(), 0.f, 1.f), y1 = std::clamp(p.maxY(), 0.f, 1.f);
+    if (x1 > x0 && y1 > y0) mesh_.pieces.push_back({x0, y0, x1, y1, false});
+  }
+}
+
+void RenderTarget::showOnly(std::vector<Rect> parts) {
+  showParts_ = true;
+  parts_ = std::move(parts);
+  setBlank(blank_);
+}
+
+void RenderTarget::showAll() {
+  showParts_ = false;
+  parts_.clear();
+  setBlank(blank_);
 }
 
 std::vector<uint8_t> RenderTarget::readPixels() {

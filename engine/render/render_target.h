@@ -39,6 +39,12 @@ class RenderTarget : public Texture {
   // True while the target is known to hold nothing but transparent pixels: made or
   // cleared so, and not drawn into since. Shown then, it draws nothing (its mesh is empty).
   bool blank() const { return blank_; }
+  // Where the picture can differ from what it is shown over: shown, only these parts
+  // (fractions of its width and height from its bottom-left corner) are drawn. For a
+  // painter that knows where it drew since its picture last matched the scene under it.
+  // Until then, or after showAll(), the whole picture is drawn.
+  void showOnly(std::vector<Rect> parts);
+  void showAll();
   // Premultiplied RGBA pixels, rows bottom first; empty without a renderer.
   std::vector<uint8_t> readPixels();
 
@@ -68,6 +74,8 @@ class RenderTarget : public Texture {
   bool keep_ = false;
   bool open_ = false;
   bool blank_ = false;
+  bool showParts_ = false;
+  std::vector<Rect> parts_;  // what showOnly() last set
 };
 
 }  // namespace reef
