@@ -62,7 +62,8 @@ OverlayRefill::OverlayRefill(int w, int h)
       cols_((w_ + kTile - 1) / kTile),
       rows_((h_ + kTile - 1) / kTile),
       ages_(size_t(cols_) * size_t(rows_), 0),
-      opaque_(ages_.size(), 0) {}
+      opaque_(ages_.size(), 0),
+      differs_(ages_.size(), 0) {}
 
 void OverlayRefill::changed(const Rect& area) {
   // A pixel of the stamp reaches a tile when its centre falls inside; a pixel's margin
@@ -78,12 +79,15 @@ void OverlayRefill::changed(const Rect& area) {
       size_t i = size_t(y) * size_t(cols_) + size_t(x);
       ages_[i] = 0;
       opaque_[i] = 0;
+      differs_[i] = 1;
     }
 }
 
 void OverlayRefill::changedAll() {
   std::fill(ages_.begin(), ages_.end(), 0);
   std::fill(opaque_.begin(), opaque_.end(), 0);
+  // Cleared: transparent all over, it shows nothing of its own.
+  std::fill(differs_.begin(), differs_.end(), 0);
 }
 
 void OverlayRefill::changedAllBut(const std::vector<Rect>& opaque) {
@@ -98,6 +102,9 @@ void OverlayRefill::changedAllBut(const std::vector<Rect>& opaque) {
       size_t i = size_t(y) * size_t(cols_) + size_t(x);
       ages_[i] = covered ? kNever : 0;
       opaque_[i] = covered;
+      // Under the snapshot's opaque middle the target is the snapshot again; elsewhere
+      // what was painted before may still show through it.
+      if (covered) differs_[i] = 0;
     }
 }
 
@@ -223,6 +230,7 @@ void OverlayRefill::draw(Sprite* overlay) {
   if (!prepare(overlay)) {
     overlay->visit();
     lastTiles_ = int(tiles_.size());
+    std::fill(differs_.begin(), differs_.end(), 1);
     age();
     return;
   }
@@ -230,10 +238,58 @@ void OverlayRefill::draw(Sprite* overlay) {
   for (const Tile& t : tiles_) {
     if (ages_[size_t(t.index)] >= t.settle) continue;
     scratch_.insert(scratch_.end(), t.quad, t.quad + 4);
+    differs_[size_t(t.index)] = 1;
     ++lastTiles_;
   }
   if (lastTiles_ > 0) r->drawQuads(overlay->getTexture(), scratch_.data(), lastTiles_, kFillHoles);
   age();
   for (const Tile& t : tiles_)
     if (t.fillsOpaque && ages_[size_t(t.index)] >= t.settle) opaque_[size_t(t.index)] = 1;
+}
+
+std::vector<Rect> OverlayRefill::differingParts() const {
+  std::vector<Rect> out;
+  if (w_ <= 0 || h_ <= 0) return out;
+  const int cw = (cols_ + kShownCell - 1) / kShownCell, ch = (rows_ + kShownCell - 1) / kShownCell;
+  auto cellOn = [&](int cx, int cy) {
+    for (int y = cy * kShownCell; y < std::min(rows_, (cy + 1) * kShownCell); ++y)
+      for (int x = cx * kShownCell; x < std::min(cols_, (cx + 1) * kShownCell); ++x)
+        if (differs_[size_t(y) * size_t(cols_) + size_t(x)]) return true;
+    return false;
+  };
+  // Runs of cells [x0, x1) from row y0 up to row y1 (exclusive), in target pixels at the end.
+  struct Run {
+    int x0, x1, y0, y1;
+  };
+  std::vector<Run> done, last, now;
+  for (int cy = 0; cy < ch; ++cy) {
+    now.clear();
+    for (int cx = 0; cx < cw;) {
+      if (!cellOn(cx, cy)) {
+        ++cx;
+        continue;
+      }
+      int end = cx;
+      while (end < cw && cellOn(end, cy)) ++end;
+      auto same = std::find_if(last.begin(), last.end(),
+                               [&](const Run& r) { return r.x0 == cx && r.x1 == end; });
+      if (same != last.end()) {
+        now.push_back({cx, end, same->y0, cy + 1});
+        last.erase(same);
+      } else {
+        now.push_back({cx, end, cy, cy + 1});
+      }
+      cx = end;
+    }
+    done.insert(done.end(), last.begin(), last.end());  // runs that stop below this row
+    last.swap(now);
+  }
+  done.insert(done.end(), last.begin(), last.end());
+  const float side = float(kShownCell * kTile), w = float(w_), h = float(h_);
+  for (const Run& r : done) {
+    float x0 = float(r.x0) * side, x1 = std::min(float(r.x1) * side, w);
+    float y0 = float(r.y0) * side, y1 = std::min(float(r.y1) * side, h);
+    out.emplace_back(x0 / w, y0 / h, (x1 - x0) / w, (y1 - y0) / h);
+  }
+  return out;
 }

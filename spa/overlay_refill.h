@@ -48,6 +48,13 @@ class OverlayRefill {
   // drawn by visit(), whole.
   void draw(reef::Sprite* overlay);
 
+  // Where the target may differ from the snapshot last drawn over it (stamped or filled
+  // since), as rectangles in fractions of the target from its bottom-left corner: cells of
+  // kShownCell x kShownCell tiles, runs of them merged along rows, and rows of the same
+  // runs merged. Where it does not differ, the snapshot matches the scene under it.
+  std::vector<reef::Rect> differingParts() const;
+  static constexpr int kShownCell = 4;
+
   // Tiles the last draw covered, and the tiles the overlay covers in all (for tests).
   int lastTiles() const { return lastTiles_; }
   int overlayTiles() const { return int(tiles_.size()); }
@@ -76,8 +83,9 @@ class OverlayRefill {
   void age();
 
   int w_, h_, cols_, rows_;
-  std::vector<uint16_t> ages_;   // draws since each tile last changed (saturating)
-  std::vector<uint8_t> opaque_;  // every pixel of the tile is at alpha 1
+  std::vector<uint16_t> ages_;    // draws since each tile last changed (saturating)
+  std::vector<uint8_t> opaque_;   // every pixel of the tile is at alpha 1
+  std::vector<uint8_t> differs_;  // stamped or filled since the last snapshot
   Key key_;
   std::vector<Tile> tiles_;  // the tiles the overlay can change, with their quads
   std::vector<reef::Vertex> scratch_;

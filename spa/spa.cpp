@@ -349,6 +349,7 @@ void spa::Reset() {
   cucumber2->setTag(0);
   paintTexture->clear(0, 0, 0, 0);
   refill.changedAll();
+  showPainted();
   paintTexture->setZOrder(-1);
   soapFoam->setTag(0);
   layout::setUniformScale(brush, 1, winScaleX, winScaleY);
@@ -368,6 +369,7 @@ void spa::photo_init() {
   paintTexture->end();
   // The face is opaque over most of the overlays: there the fresh snapshot has no holes.
   refill.changedAllBut(OverlayRefill::opaqueParts(character));
+  showPainted();
 
   Sprite* overlay = nullptr;
   if (activeTool == kSoap)

@@ -176,6 +176,8 @@ class spa : public reef::Layer {
   void moveShower(reef::Vec2 p);
   void moveMaskBrush(int which, reef::Vec2 p);
   void stampAlongStroke(reef::Vec2 offset, reef::Sprite* overlay);
+  // The paint texture is drawn only where it may differ from the face under it.
+  void showPainted();
   // Counts the free check dots under the brush; `complete` runs when the count reaches
   // the target.
   void countCoveredDots(int target, const char* format, const std::function<void()>& complete);

@@ -4,6 +4,7 @@
 #include "app/layout.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
+#include "engine/render/render_target.h"
 #include "spa/spa.h"
 
 using namespace reef;
@@ -38,7 +39,13 @@ void spa::stampAlongStroke(Vec2 o, Sprite* overlay) {
     }
   }
   paintTexture->end();
+  showPainted();
   lastStrokePoint = strokePoint;
+}
+
+void spa::showPainted() {
+  // Elsewhere it holds the snapshot of her face, which matches the face drawn under it.
+  if (RenderTarget* t = paintTexture->target()) t->showOnly(refill.differingParts());
 }
 
 void spa::countCoveredDots(int target, const char* format, const std::function<void()>& complete) {
@@ -80,6 +87,7 @@ void spa::moveShower(Vec2 p) {
     ParticleSystem* stars = ParticleSystem::create("complete_star_running_particle.plist");
     paintTexture->clear(0, 0, 0, 0);
     refill.changedAll();
+    showPainted();
     stars->setPosition(layout::designPoint(365, 615));
     stars->setScale(layout::meanFactor());
     addChild(stars, 1000);

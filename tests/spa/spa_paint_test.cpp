@@ -2,6 +2,7 @@
 // paint texture, the spacing of stamps, coverage counting and the looping sounds.
 #include <gmock/gmock.h>
 
+#include "engine/render/render_target.h"
 #include "spa_fixture.h"
 
 using namespace reef;
@@ -273,11 +274,40 @@ TEST_F(SpaStrokePixels, ShowerCompletionClearsThePaintTexture) {
   EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](uint8_t v) { return v == 0; }));
 }
 
+// The paint texture is drawn only where the stroke changed it since the snapshot (and on
+// the face's see-through rims, where the foam fills in at the first stamp): elsewhere the
+// snapshot is the face under it, and drawing it there would only blend her soft edges twice.
+TEST_F(SpaStrokePixels, PaintTextureIsDrawnOnlyWhereTheStrokeWent) {
+  grab(s->soap);
+  dragSpa(Vec2(250, 600), Vec2(300, 600));
+  release();
+  const PictureMesh& shown = s->paintTexture->target()->mesh();
+  ASSERT_TRUE(shown.built);
+  auto drawnAt = [&](Vec2 p) {
+    float fx = p.x / 768, fy = p.y / 1024;
+    return std::any_of(shown.pieces.begin(), shown.pieces.end(), [&](const auto& q) {
+      return q.x0 <= fx && fx <= q.x1 && q.y0 <= fy && fy <= q.y1;
+    });
+  };
+  for (float x = 250; x <= 300; x += 10) EXPECT_TRUE(drawnAt(Vec2(x, 600))) << x;
+  // Her other cheek, inside the face's opaque middle and under the foam picture.
+  ASSERT_GT(foamAt(Vec2(440, 560))[3], 200);
+  EXPECT_FALSE(drawnAt(Vec2(440, 560)));
+  // And the frame there is what it is without the paint texture.
+  std::vector<unsigned char> with = drawFrame();
+  s->paintTexture->setVisible(false);
+  std::vector<unsigned char> without = drawFrame();
+  Vec2 v = toView(s->convertToWorldSpace(Vec2(440, 560)));
+  size_t i = (size_t(v.y) * 768 + size_t(v.x)) * 3;
+  EXPECT_TRUE(std::equal(&with[i], &with[i] + 3, &without[i]));
+}
+
 // Pixels: the paint texture is drawn only inside the overlays, where foam and masks can
 // show; filled opaque, it leaves every pixel outside them as it was.
 TEST_F(SpaPixelTest, PaintTextureShowsOnlyInsideTheOverlays) {
   s->paintTexture->setZOrder(1);
   s->paintTexture->clear(1, 0, 0, 1);
+  s->paintTexture->target()->showAll();  // as if painted all over
   auto shown = drawFrame();
   s->paintTexture->setVisible(false);
   auto hidden = drawFrame();
