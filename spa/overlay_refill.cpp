@@ -235,13 +235,24 @@ void OverlayRefill::draw(Sprite* overlay) {
     return;
   }
   scratch_.clear();
+  // Tiles next to each other in a row go as one quad: its corners are those of the first
+  // and the last tile, points of the same map to the overlay's texture, and the rasterizer
+  // needs far fewer primitives (each costs it more than the pixels of an 8 x 8 tile).
+  int quads = 0, prev = -2;
   for (const Tile& t : tiles_) {
     if (ages_[size_t(t.index)] >= t.settle) continue;
-    scratch_.insert(scratch_.end(), t.quad, t.quad + 4);
     differs_[size_t(t.index)] = 1;
     ++lastTiles_;
+    if (t.index == prev + 1 && t.index % cols_ != 0) {
+      scratch_[scratch_.size() - 3] = t.quad[1];
+      scratch_[scratch_.size() - 1] = t.quad[3];
+    } else {
+      scratch_.insert(scratch_.end(), t.quad, t.quad + 4);
+      ++quads;
+    }
+    prev = t.index;
   }
-  if (lastTiles_ > 0) r->drawQuads(overlay->getTexture(), scratch_.data(), lastTiles_, kFillHoles);
+  if (quads > 0) r->drawQuads(overlay->getTexture(), scratch_.data(), quads, kFillHoles);
   age();
   for (const Tile& t : tiles_)
     if (t.fillsOpaque && ages_[size_t(t.index)] >= t.settle) opaque_[size_t(t.index)] = 1;
