@@ -96,7 +96,11 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
   if (g && g->active && drawsOwnWaves()) {
     // Ripple our own tessellated quad: no off-screen pass needed for a lone sprite. With
     // children the grid ripples the whole subtree, this picture with it.
-    int gx = std::max(1, g->gridX), gy = std::max(1, g->gridY);
+    // Sideways waves move every vertex of a grid row alike, so each band between two rows
+    // is one shear: one quad draws it (the same map as the row's cells, far fewer
+    // triangles). Likewise for up-and-down waves and columns.
+    int gx = g->vertical ? std::max(1, g->gridX) : 1;
+    int gy = g->horizontal ? std::max(1, g->gridY) : 1;
     std::vector<Vertex> verts;
     std::vector<uint16_t> idx;
     verts.reserve(size_t((gx + 1) * (gy + 1)));
