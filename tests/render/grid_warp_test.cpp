@@ -107,6 +107,47 @@ TEST_F(Warp, GroupDrawnStraightShowsWhatTheGridPassShowed) {
   }
 }
 
+// A picture rippling sideways on its own: every pixel row is the picture's row moved by the
+// waves' offset there, which on each grid line is the offset the waves give that line.
+TEST_F(Warp, SidewaysWavesOnAPictureMoveEachGridLineByItsOffset) {
+  ASSERT_NE(open(128, 128), nullptr);
+  // A tall picture shown at a fifth of its size, so the waves bend well within it: black,
+  // with one white column at x 200..239, whose left edge shows where a row has gone.
+  const int S = 640;
+  std::vector<uint8_t> px(size_t(S) * S * 4, 0);
+  for (int y = 0; y < S; ++y)
+    for (int x = 200; x < 240; ++x) {
+      uint8_t* p = &px[(size_t(y) * S + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+    }
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  RefPtr<Texture> t(Texture::createFromPixels(S, S, px.data()));
+  Sprite* s = Sprite::createWithTexture(t.get());
+  s->retain();
+  s->setAnchorPoint(Vec2(0, 0));
+  s->setScale(0.2f);
+  WavesGrid& w = s->enableWavesGrid();
+  w.gridX = w.gridY = 4;
+  w.amplitude = 40;
+  w.time = 0.3f;
+  GLRenderer* r = currentGLRenderer();
+  r->beginFrame();
+  s->visit(*r, AffineTransform::identity());
+  r->endFrame();
+  std::vector<unsigned char> rgb = surface_->readRGB();
+  for (int j = 1; j < 4; ++j) {
+    // The pixel row nearest grid line j (rows of the frame run top first).
+    float local = float(S) * float(j) / 4;
+    int row = 127 - int(local * 0.2f);
+    float want = (200 + w.displace(Vec2(0, local)).x) * 0.2f;
+    int edge = -1;
+    for (int x = 0; x < 128 && edge < 0; ++x)
+      if (rgb[(size_t(row) * 128 + x) * 3] > 127) edge = x;
+    EXPECT_NEAR(float(edge), want, 1.0f) << "grid line " << j;
+  }
+  s->release();
+}
+
 // Without a GPU: triangles cut for offsets that differ everywhere (every cell's two
 // triangles moving differently). Each vertex carries its own starting point as its texture
 // coordinate, so every piece can be traced back to where it came from.
