@@ -36,6 +36,15 @@ void corners(const Texture* t, const Square& s, Vertex q[4]) {
   q[3] = at(0.5f, 0.5f, u1, v1);
 }
 
+// Each square as a sprite draws it, one quad at a time.
+void drawSquares(Renderer* r, Texture* t, const std::vector<Square>& squares) {
+  for (const Square& s : squares) {
+    Vertex q[4];
+    corners(t, s, q);
+    r->drawQuad(t, q, BlendFunc::premultiplied());
+  }
+}
+
 struct Difference {
   int coverage = 0;  // pixels drawn by one path only
   int most = 0;      // largest difference of a channel
@@ -122,11 +131,7 @@ TEST_F(PointSprites, SquaresDrawTheSamePixelsAsPointsAsAsQuads) {
       ASSERT_TRUE(target->begin(Rect(0, 0, 64 / c.pixelsPerUnit, 48 / c.pixelsPerUnit)));
       int calls = r->drawCallsThisFrame(), points = r->pointCallsThisFrame();
       if (c.scissor) r->pushScissor(*c.scissor);
-      for (const Square& s : c.squares) {
-        Vertex q[4];
-        corners(tex, s, q);
-        r->drawQuad(tex, q, BlendFunc::premultiplied());
-      }
+      drawSquares(r, tex, c.squares);
       if (c.scissor) r->popScissor();
       target->end();
       EXPECT_EQ(r->drawCallsThisFrame() - calls, 1) << "one batch";
@@ -163,11 +168,7 @@ TEST_F(PointSprites, PointsAtTheEdgesOfAFrameWithMarginsStayInsideTheFrame) {
   for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
     r->setShortcuts(shortcuts == 1);
     r->beginFrame();
-    for (const Square& s : squares) {
-      Vertex q[4];
-      corners(tex, s, q);
-      r->drawQuad(tex, q, BlendFunc::premultiplied());
-    }
+    drawSquares(r, tex, squares);
     r->flush();
     EXPECT_EQ(r->pointCallsThisFrame(), shortcuts);
     r->endFrame();
