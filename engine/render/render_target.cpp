@@ -1,6 +1,7 @@
 #include "engine/render/render_target.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/log.h"
 
@@ -45,13 +46,15 @@ bool RenderTarget::ready() {
   if (target_) return true;
   Renderer* r = Renderer::current();
   if (!r || empty()) return false;
-  bool restore = !copyStale_ && saved_.size() == size_t(width_) * height_ * 4;
-  target_ = r->createTarget(width_, height_, restore ? saved_.data() : nullptr);
+  target_ = r->createTarget(width_, height_, nullptr);
   if (!target_) return false;
-  if (!restore) {
+  if (hasCopy_ && !copyStale_) {
+    for (const Band& b : saved_) r->updateTexture(target_.texture, b.x, b.y, b.w, b.h, b.px.data());
+  } else {
     // Starts transparent: an older copy must never come back later.
     saved_.clear();
     saved_.shrink_to_fit();
+    hasCopy_ = false;
     copyStale_ = false;
     setBlank(true);
   }
@@ -118,7 +121,13 @@ void RenderTarget::showAll() {
 std::vector<uint8_t> RenderTarget::readPixels() {
   Renderer* r = Renderer::current();
   if (!r || !ready()) return {};
-  return r->readTarget(target_);
+  return r->readTarget(target_, 0, 0, width_, height_);
+}
+
+size_t RenderTarget::copyBytes() const {
+  size_t n = 0;
+  for (const Band& b : saved_) n += b.px.size();
+  return n;
 }
 
 void RenderTarget::contentsChanged() {
@@ -132,9 +141,47 @@ void RenderTarget::contentsChanged() {
 void RenderTarget::takeCopy() {
   Renderer* r = Renderer::current();
   if (!keep_ || !target_ || !r) return;
-  saved_ = r->readTarget(target_);
-  copyStale_ = saved_.empty();
-  if (!copyStale_) forget(this);
+  // Read a band of rows at a time, and keep of each only the columns that hold anything: a
+  // painting covers a small part of its target, and the copy (and what reading it takes at
+  // once) stays about that size instead of the whole target's.
+  constexpr int kBandRows = 32;
+  saved_.clear();
+  hasCopy_ = false;
+  copyStale_ = true;
+  for (int y = 0; y < height_; y += kBandRows) {
+    int h = std::min(kBandRows, height_ - y);
+    std::vector<uint8_t> rows = r->readTarget(target_, 0, y, width_, h);
+    if (rows.size() != size_t(width_) * h * 4) {
+      saved_.clear();  // no copy: the target comes back transparent
+      return;
+    }
+    int x0 = width_, x1 = 0;  // columns [x0, x1) with a pixel that is not transparent
+    for (int row = 0; row < h; ++row) {
+      const uint8_t* p = rows.data() + size_t(row) * width_ * 4;
+      auto used = [p](int x) {
+        uint32_t v;
+        std::memcpy(&v, p + size_t(x) * 4, 4);
+        return v != 0;
+      };
+      int first = 0;
+      while (first < x0 && !used(first)) ++first;
+      if (first == width_) continue;  // a transparent row
+      int last = width_ - 1;
+      while (last >= x1 && !used(last)) --last;
+      x0 = std::min(x0, first);
+      x1 = std::max(x1, last + 1);
+    }
+    if (x1 <= x0) continue;
+    Band b{x0, y, x1 - x0, h, {}};
+    b.px.resize(size_t(b.w) * h * 4);
+    for (int row = 0; row < h; ++row)
+      std::copy_n(rows.data() + (size_t(row) * width_ + x0) * 4, size_t(b.w) * 4,
+                  b.px.data() + size_t(row) * b.w * 4);
+    saved_.push_back(std::move(b));
+  }
+  hasCopy_ = true;
+  copyStale_ = false;
+  forget(this);
 }
 
 void RenderTarget::frameEnded() {

@@ -54,7 +54,9 @@ class RenderTarget : public Texture {
   void gpuRestore() override;
 
   // True while a copy of the current contents is held (for tests).
-  bool holdsCurrentCopy() const { return !saved_.empty() && !copyStale_; }
+  bool holdsCurrentCopy() const { return hasCopy_ && !copyStale_; }
+  // Bytes the copy holds on the CPU side (only the parts of the target with anything in them).
+  size_t copyBytes() const;
 
   // Called by the renderer at the end of every frame: targets that were drawn into
   // before this frame and not during it take their copy now.
@@ -67,10 +69,19 @@ class RenderTarget : public Texture {
   void setBlank(bool blank);
   void takeCopy();
 
+  // A band of rows of the copy, cut to the columns that hold anything: the w x h block
+  // whose bottom-left corner is pixel (x, y), rows bottom first. What no band covers is
+  // fully transparent.
+  struct Band {
+    int x, y, w, h;
+    std::vector<uint8_t> px;
+  };
+
   GpuTarget target_;
-  std::vector<uint8_t> saved_;  // a copy of the contents, rows bottom first
-  bool copyStale_ = false;      // drawn into after the copy was taken
-  uint64_t drawnInFrame_ = 0;   // the frame that last drew into it
+  std::vector<Band> saved_;    // a copy of the contents
+  bool hasCopy_ = false;       // saved_ is a copy (an empty one of a transparent target)
+  bool copyStale_ = false;     // drawn into after the copy was taken
+  uint64_t drawnInFrame_ = 0;  // the frame that last drew into it
   bool keep_ = false;
   bool open_ = false;
   bool blank_ = false;

@@ -147,8 +147,12 @@ class Renderer {
   // or, when that is null, fully transparent. Empty (logged) when it cannot be made.
   virtual GpuTarget createTarget(int w, int h, const uint8_t* rgbaBottomFirst) { return {}; }
   virtual void deleteTarget(const GpuTarget& target) {}
-  // The target's pixels, premultiplied RGBA, rows bottom first; empty when there are none.
-  virtual std::vector<uint8_t> readTarget(const GpuTarget& target) { return {}; }
+  // The w x h block of the target's pixels whose bottom-left corner is pixel (x, y),
+  // premultiplied RGBA, rows bottom first; empty when there are none or the block does not
+  // lie inside the target.
+  virtual std::vector<uint8_t> readTarget(const GpuTarget& target, int x, int y, int w, int h) {
+    return {};
+  }
   // Draws go into the target until popTarget(): its whole texture shows the design
   // rectangle `area`, with no scissor. The previous target and its scissor come back.
   virtual void pushTarget(const GpuTarget& target, const Rect& area) {}

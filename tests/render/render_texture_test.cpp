@@ -1,7 +1,9 @@
 // Render textures: saving, lining up with the live tree, surviving a lost context.
 #include <png.h>
 
+#include "engine/render/context.h"
 #include "engine/render/png_io.h"
+#include "engine/render/render_target.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/scene.h"
@@ -187,6 +189,50 @@ TEST_F(RenderTextures, RecreatedContextGivesTheSameFrame) {
   auto after = frame();
   EXPECT_EQ(before, after);
   scene->release();
+}
+
+// The copy a painting takes at rest (for a context lost without warning) keeps only the parts
+// that hold anything, and brings the target back to the bit: spots in its corners, a stroke
+// across rows read in different bands, a height that does not fill its last band, and a target
+// cleared back to nothing.
+TEST_F(RenderTextures, CopyAtRestKeepsOnlyWhatIsPaintedAndBringsItBackExactly) {
+  struct Case {
+    const char* what;
+    bool clearedAfter;  // cleared to transparent once painted
+  };
+  for (Case c : {Case{"spots and a stroke", false}, Case{"cleared to nothing", true}}) {
+    SCOPED_TRACE(c.what);
+    GLRenderer* r = open(80, 80);
+    ASSERT_NE(r, nullptr);
+    RenderTexture* paint = RenderTexture::create(70, 75);
+    paint->retain();
+    paint->begin();
+    r->drawSolidRect(Rect(0, 0, 1, 1), Color4F{1, 0, 0, 1}, BlendFunc::premultiplied());
+    r->drawSolidRect(Rect(69, 74, 1, 1), Color4F{0, 0.5f, 0, 0.5f}, BlendFunc::premultiplied());
+    r->drawSolidRect(Rect(20, 28, 11, 9), Color4F{0, 0, 0.2f, 0.2f}, BlendFunc::premultiplied());
+    paint->end();
+    if (c.clearedAfter) paint->target()->clear(Color4F{0, 0, 0, 0});
+    RenderTarget* t = paint->target();
+    for (int i = 0; i < 2; ++i) {  // the frame after the painting's finds it at rest
+      r->beginFrame();
+      r->endFrame();
+    }
+    ASSERT_TRUE(t->holdsCurrentCopy());
+    const size_t whole = 70u * 75 * 4;
+    if (c.clearedAfter)
+      EXPECT_EQ(t->copyBytes(), 0u);
+    else
+      EXPECT_LT(t->copyBytes(), whole / 3);  // the bands of the spots, cut to their columns
+    std::vector<uint8_t> before = t->readPixels();
+    ASSERT_EQ(before.size(), whole);
+    EXPECT_EQ(before[3], c.clearedAfter ? 0 : 255) << "the bottom-left spot";
+
+    rendererContextLost(false);  // gone without warning: only the copy at rest is left
+    ASSERT_TRUE(surface_->recreateContext());
+    ASSERT_TRUE(rendererContextRecreated());
+    EXPECT_EQ(t->readPixels(), before);
+    paint->release();
+  }
 }
 
 }  // namespace

@@ -383,12 +383,13 @@ void GLRenderer::deleteTarget(const GpuTarget& t) {
   deleteTexture(t.texture);
 }
 
-std::vector<uint8_t> GLRenderer::readTarget(const GpuTarget& t) {
-  if (lost_ || !t) return {};
+std::vector<uint8_t> GLRenderer::readTarget(const GpuTarget& t, int x, int y, int w, int h) {
+  if (lost_ || !t || w <= 0 || h <= 0 || x < 0 || y < 0 || x > t.width - w || y > t.height - h)
+    return {};
   flush();
   glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-  std::vector<uint8_t> px(size_t(t.width) * t.height * 4);
-  glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   rebindTarget();
   return px;
 }

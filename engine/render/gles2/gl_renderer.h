@@ -48,7 +48,7 @@ class GLRenderer : public Renderer, public GpuObject {
   void deleteTexture(uint32_t texture) override;
   GpuTarget createTarget(int w, int h, const uint8_t* rgbaBottomFirst) override;
   void deleteTarget(const GpuTarget& target) override;
-  std::vector<uint8_t> readTarget(const GpuTarget& target) override;
+  std::vector<uint8_t> readTarget(const GpuTarget& target, int x, int y, int w, int h) override;
   void pushTarget(const GpuTarget& target, const Rect& area) override;
   void popTarget() override;
   void clearTarget(Color4F color) override;
