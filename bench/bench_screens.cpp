@@ -11,8 +11,8 @@
 //  - first visits: the time from the screen change (the frame whose handler built the new
 //    screen) to the end of the first frame that draws it, the longest frame of its first
 //    two seconds and how many of them took over 25 ms;
-//  - memory: peak resident memory over the journey and the texture cache after it, back
-//    on the title.
+//  - memory: peak resident memory over the journey, and the texture cache and the atlas
+//    pages after it, back on the title.
 // --shots DIR saves each state's last frame, to check the journey reaches what it names.
 // --quick measures every state over a few frames only (a smoke run).
 #include <GLES2/gl2.h>
@@ -302,6 +302,7 @@ int main(int argc, char** argv) {
 
   size_t next = 0;
   std::vector<double> frameMs;
+  double atlasMostMB = 0;  // the atlas pages' textures at their largest
   for (int64_t frame = 0; frame <= last; ++frame) {
     double now = double(frame) / kFps;
     auto start = Clock::now();
@@ -338,6 +339,7 @@ int main(int argc, char** argv) {
       if (since == 2 * kFps) visits.back().residentMB = statusMB("VmRSS:");
     }
     buildMs = took;
+    atlasMostMB = std::max(atlasMostMB, double(TextureCache::atlasRows().bytes) / (1024 * 1024));
 
     for (size_t w = 0; w < j.windows.size(); ++w) {
       if (now + 1e-9 < j.windows[w].from || now + 1e-9 >= j.windows[w].to) continue;
@@ -356,6 +358,7 @@ int main(int argc, char** argv) {
   size_t cached = TextureCache::instance().count();
   double cachedCpuMB = double(TextureCache::instance().cpuBytes()) / (1024 * 1024);
   double peak = statusMB("VmHWM:"), resident = statusMB("VmRSS:");
+  TextureCache::AtlasRows atlas = TextureCache::atlasRows();
 
   const char* threads = getenv("LP_NUM_THREADS");
   std::printf("Screens at %d x %d, LP_NUM_THREADS=%s\n\n", W, H, threads ? threads : "?");
@@ -402,6 +405,9 @@ int main(int argc, char** argv) {
   std::printf("peak resident over the journey: %.1f MB (now %.1f MB)\n", peak, resident);
   std::printf("texture cache back on the title: %zu pictures, %.2f MB of them held on the CPU\n",
               cached, cachedCpuMB);
+  std::printf(
+      "atlas pages back on the title: %d, %d rows, %.1f MB (at most %.1f MB on the journey)\n",
+      atlas.pages, atlas.rows, double(atlas.bytes) / (1024 * 1024), atlasMostMB);
   for (const std::string& line : logged)
     if (line.find("texture:") != std::string::npos) std::printf("log: %s\n", line.c_str());
 

@@ -143,6 +143,10 @@ class Renderer {
   // the order the texture was made with.
   virtual void updateTexture(uint32_t texture, int x, int y, int w, int h, const uint8_t* rgba) {}
   virtual void deleteTexture(uint32_t texture) {}
+  // A new w x h texture (made as createTexture makes one, pixels unset) whose first `rows`
+  // rows are copied on the GPU from those of `texture`, which is at least w wide and `rows`
+  // tall and is left as it is: the caller deletes it. 0 when none could be made.
+  virtual uint32_t copyTextureRows(uint32_t texture, int w, int h, int rows) { return 0; }
   // A w x h render target holding `rgbaBottomFirst` (premultiplied, rows bottom first)
   // or, when that is null, fully transparent. Empty (logged) when it cannot be made.
   virtual GpuTarget createTarget(int w, int h, const uint8_t* rgbaBottomFirst) { return {}; }

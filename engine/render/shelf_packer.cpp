@@ -12,8 +12,9 @@ int ShelfPacker::spanFor(const Shelf& s, int w) {
 }
 
 // Preference: a shelf that fits closely (an empty one is cut to the block's height), then
-// the bottom shelf grown taller, then a new shelf, then any shelf with room.
-bool ShelfPacker::place(int w, int h, int& x, int& y) {
+// the bottom shelf grown taller, then a new shelf, then any shelf with room; that one
+// comes before the two before it when they would reach below `rowsHeld`.
+bool ShelfPacker::place(int w, int h, int& x, int& y, int rowsHeld) {
   if (w <= 0 || h <= 0 || w > size_ || h > size_) return false;
   int best = -1, bestSpan = -1, bestWaste = INT_MAX;
   for (size_t i = 0; i < shelves_.size(); ++i) {
@@ -31,13 +32,13 @@ bool ShelfPacker::place(int w, int h, int& x, int& y) {
   if (!shelves_.empty()) {
     Shelf& last = shelves_.back();
     int span = spanFor(last, w);
-    if (last.h < h && last.y + h <= size_ && span >= 0) {
+    if (last.h < h && last.y + h <= size_ && span >= 0 && (last.y + h <= rowsHeld || best < 0)) {
       last.h = h;
       take(shelves_.size() - 1, span, w, h, x, y);
       return true;
     }
   }
-  if (usedHeight() + h <= size_) {
+  if (usedHeight() + h <= size_ && (usedHeight() + h <= rowsHeld || best < 0)) {
     shelves_.push_back(Shelf{usedHeight(), h, {Span{0, size_}}, 0});
     take(shelves_.size() - 1, 0, w, h, x, y);
     return true;

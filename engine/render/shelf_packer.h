@@ -13,8 +13,10 @@ class ShelfPacker {
   explicit ShelfPacker(int size) : size_(size) {}
 
   // Finds room for a w x h block and takes it: its top-left corner in x, y. False when
-  // the page has no such room.
-  bool place(int w, int h, int& x, int& y);
+  // the page has no such room. Rows from `rowsHeld` down cost more (the page's texture
+  // would have to grow for them): a block that would take them goes on any shelf with
+  // room first.
+  bool place(int w, int h, int& x, int& y, int rowsHeld = 1 << 30);
   // Gives back the w wide block placed at (x, y).
   void remove(int x, int y, int w);
   // Rows from the top taken by shelves (0 when nothing is placed).

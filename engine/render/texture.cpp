@@ -17,20 +17,96 @@ namespace reef {
 // picture of its own would (clamp to edge) and never a neighbour. A page holds no pixels
 // of its own: each picture on it puts its block on the page's GPU texture when it is
 // uploaded, and again from its source after a lost context.
+//
+// Pictures are packed on a square page, shelves opened from the top down, but the page's
+// GPU texture is only as tall as the shelves in use, in whole steps of rows (a GPU driver
+// may hold the whole texture from the start, drawn on or not), and a picture goes on a
+// shelf with room before it opens one below those rows. A picture placed below them grows
+// the texture at once: a taller one, the old rows copied into it on the GPU, and every
+// picture's coordinates set for its height. Since that happens when the picture is placed,
+// before anything draws it, every coordinate read while drawing matches the texture the
+// page has then. When pictures go at a screen change, a page whose shelves in use need
+// fewer rows shrinks the same way. (Steps of 256 rows: 128 grew the page more often for
+// the same peak; 512 left half a step more unused on every screen.)
 namespace {
 constexpr int kAtlasPageSize = 2048;
 constexpr int kAtlasMaxSide = 384;
+constexpr int kAtlasRowStep = 256;
+std::vector<AtlasPage*> g_pages;
 }  // namespace
 
 struct AtlasPage : GpuObject {
   explicit AtlasPage(int side) : GpuObject(Rank::Picture), size(side), space(side) {}
   ~AtlasPage() override { gpuRelease(true); }
-  int size;
+  int size;           // the page's width, and the height its pictures are packed in
+  int rows = 0;       // rows of its GPU texture (the height to make it at while it has none)
   ShelfPacker space;  // room for more pictures, and room they gave back
   uint32_t gpu = 0;
   bool pending = true;            // a picture placed on it is not on its GPU texture yet
   bool wasOnGpu = false;          // had a GPU texture when the context went
   std::vector<Texture*> members;  // the live pictures placed on it
+
+  // Rows that the shelves in use take, in whole steps.
+  int rowsNeeded() const {
+    int used = space.usedHeight();
+    return std::min(size, (used + kAtlasRowStep - 1) / kAtlasRowStep * kAtlasRowStep);
+  }
+  void setCoordinates(Texture* t) const {
+    float w = float(size), h = float(rows);
+    t->u0_ = float(t->atlasX_ + 1) / w;
+    t->u1_ = float(t->atlasX_ + 1 + t->width_) / w;
+    t->v0_ = float(t->atlasY_ + 1 + t->height_) / h;  // bottom edge: rows run top first
+    t->v1_ = float(t->atlasY_ + 1) / h;
+  }
+  // Makes the page n rows tall: its GPU texture, if it has one, becomes one of that height
+  // holding the old rows that fit (pictures lie only in the rows their shelves take), and
+  // every picture's coordinates are set for it. Should the new texture fail, the pictures go
+  // on the next one made from their sources again.
+  void resize(int n) {
+    if (n == rows) return;
+    if (gpu) {
+      Renderer* r = Renderer::current();
+      uint32_t moved = r ? r->copyTextureRows(gpu, size, n, std::min(rows, n)) : 0;
+      if (r) r->deleteTexture(gpu);
+      gpu = moved;
+      if (!moved) {
+        pending = true;
+        for (Texture* t : members) t->onPage_ = false;
+      }
+    }
+    rows = n;
+    for (Texture* t : members) setCoordinates(t);
+  }
+
+  // Places the picture's bordered block on the first page with room for it (a new page when
+  // none has) and sets its coordinates there, growing the page when the block lies below its
+  // rows; its pixels go to the GPU when the page is next uploaded.
+  static bool add(Texture* t) {
+    int bw = t->width_ + 2, bh = t->height_ + 2, x = 0, y = 0;
+    AtlasPage* p = nullptr;
+    for (AtlasPage* q : g_pages)
+      if (q->space.place(bw, bh, x, y, q->rows)) {
+        p = q;
+        break;
+      }
+    if (!p) {
+      int size = std::min(kAtlasPageSize, Renderer::maxTextureSize());
+      if (bw > size || bh > size) return false;
+      p = new AtlasPage(size);
+      g_pages.push_back(p);
+      if (!p->space.place(bw, bh, x, y)) return false;
+    }
+    p->members.push_back(t);
+    p->pending = true;
+    t->atlasPage_ = p;
+    t->atlasX_ = x;
+    t->atlasY_ = y;
+    if (p->space.usedHeight() > p->rows)
+      p->resize(p->rowsNeeded());
+    else
+      p->setCoordinates(t);
+    return true;
+  }
 
   // Makes the GPU texture when there is none and puts on it every picture that is not
   // there yet. Nothing is ever sampled outside the pictures' blocks, so the rest of the
@@ -38,7 +114,7 @@ struct AtlasPage : GpuObject {
   void upload() {
     Renderer* r = Renderer::current();
     if (!r) return;
-    if (!gpu) gpu = r->createTexture(size, size, nullptr);
+    if (!gpu) gpu = r->createTexture(size, rows, nullptr);
     if (!gpu) return;
     std::vector<uint8_t> block, scratch;
     for (Texture* t : members) {
@@ -60,6 +136,7 @@ struct AtlasPage : GpuObject {
     }
     pending = false;
   }
+  // The next texture is made at the height the shelves need then.
   void gpuRelease(bool contextUsable) override {
     if (gpu && contextUsable)
       if (Renderer* r = Renderer::current()) r->deleteTexture(gpu);
@@ -67,6 +144,7 @@ struct AtlasPage : GpuObject {
     gpu = 0;
     pending = true;
     for (Texture* t : members) t->onPage_ = false;
+    resize(rowsNeeded());
   }
   void gpuRestore() override {
     if (wasOnGpu) upload();
@@ -74,37 +152,6 @@ struct AtlasPage : GpuObject {
 };
 
 namespace {
-std::vector<AtlasPage*> g_pages;
-
-// Places the picture's bordered block on the first page with room for it (a new page when
-// none has) and sets its coordinates there; its pixels go to the GPU when the page is
-// next uploaded.
-bool addToAtlas(Texture* t, int w, int h, AtlasPage*& page, int& x, int& y, float& u0, float& v0,
-                float& u1, float& v1) {
-  int bw = w + 2, bh = h + 2;
-  AtlasPage* p = nullptr;
-  for (AtlasPage* q : g_pages)
-    if (q->space.place(bw, bh, x, y)) {
-      p = q;
-      break;
-    }
-  if (!p) {
-    int size = std::min(kAtlasPageSize, Renderer::maxTextureSize());
-    if (bw > size || bh > size) return false;
-    p = new AtlasPage(size);
-    g_pages.push_back(p);
-    if (!p->space.place(bw, bh, x, y)) return false;
-  }
-  p->members.push_back(t);
-  p->pending = true;
-  page = p;
-  float s = float(p->size);
-  u0 = float(x + 1) / s;
-  u1 = float(x + 1 + w) / s;
-  v0 = float(y + 1 + h) / s;  // bottom edge: rows run top first
-  v1 = float(y + 1) / s;
-  return true;
-}
 
 // A page with no picture left goes.
 void releaseFromAtlas(AtlasPage* p, Texture* t) {
@@ -112,6 +159,12 @@ void releaseFromAtlas(AtlasPage* p, Texture* t) {
   if (!p->members.empty()) return;
   g_pages.erase(std::remove(g_pages.begin(), g_pages.end(), p), g_pages.end());
   delete p;
+}
+
+// Pages whose shelves in use need fewer rows than they have shrink to those.
+void trimAtlas() {
+  for (AtlasPage* p : g_pages)
+    if (p->rowsNeeded() < p->rows) p->resize(p->rowsNeeded());
 }
 
 Texture* emptyTexture(const std::string& name) {
@@ -283,8 +336,7 @@ Texture* Texture::fromDecoded(DecodedPicture& pic, const std::string& name) {
   t->height_ = h;
   t->visible_ = pic.visible;
   t->mesh_ = std::move(pic.mesh);
-  if (w > kAtlasMaxSide || h > kAtlasMaxSide ||
-      !addToAtlas(t, w, h, t->atlasPage_, t->atlasX_, t->atlasY_, t->u0_, t->v0_, t->u1_, t->v1_)) {
+  if (w > kAtlasMaxSide || h > kAtlasMaxSide || !AtlasPage::add(t)) {
     t->atlasPage_ = nullptr;
     // Rows run top first: the bottom-left corner is the last row.
     t->u0_ = 0, t->v0_ = 1, t->u1_ = 1, t->v1_ = 0;
@@ -362,6 +414,16 @@ size_t TextureCache::cpuBytes() const {
 
 int TextureCache::maxPictureSide() { return Renderer::maxTextureSize(); }
 
+TextureCache::AtlasRows TextureCache::atlasRows() {
+  AtlasRows a;
+  for (const AtlasPage* p : g_pages) {
+    a.pages++;
+    a.rows += p->rows;
+    a.bytes += size_t(p->rows) * size_t(p->size) * 4;
+  }
+  return a;
+}
+
 void TextureCache::releaseUnused(const std::unordered_set<std::string>& keep) {
   for (auto it = textures_.begin(); it != textures_.end();) {
     Texture* t = it->second;
@@ -372,6 +434,7 @@ void TextureCache::releaseUnused(const std::unordered_set<std::string>& keep) {
     it = textures_.erase(it);
     t->release();
   }
+  trimAtlas();
 }
 
 void TextureCache::removeAll() {

@@ -35,7 +35,8 @@ class Texture : public Ref, public GpuObject {
   const std::string& name() const { return name_; }
 
   // Texture coordinates of the picture's bottom-left and top-right corners in the GPU
-  // texture that holds it (the picture may live inside a larger atlas page).
+  // texture that holds it (the picture may live inside a larger atlas page). Read them
+  // when drawing: an atlas page changes them when it grows or shrinks.
   float u0() const { return u0_; }
   float v0() const { return v0_; }
   float u1() const { return u1_; }
@@ -138,6 +139,12 @@ class TextureCache {
   size_t cpuBytes() const;
   // The largest side of a picture the cache loads (larger ones are refused).
   static int maxPictureSide();
+  // Atlas pages now, and the rows and bytes of their GPU textures altogether.
+  struct AtlasRows {
+    int pages = 0, rows = 0;
+    size_t bytes = 0;
+  };
+  static AtlasRows atlasRows();
 
  private:
   std::unordered_map<std::string, Texture*> textures_;  // retained

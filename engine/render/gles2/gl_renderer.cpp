@@ -338,6 +338,45 @@ void GLRenderer::deleteTexture(uint32_t texture) {
   --namesAlive_;
 }
 
+uint32_t GLRenderer::copyTextureRows(uint32_t texture, int w, int h, int rows) {
+  if (lost_ || !texture || w <= 0 || h <= 0 || rows < 0) return 0;
+  flush();  // batches drawn before sample the old texture, which the caller then deletes
+  GLuint to = createTexture(w, h, nullptr);
+  if (!to || rows == 0) return to;
+  // The old texture is read as a frame buffer's colour and copied into the new one.
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glBindTexture(GL_TEXTURE_2D, to);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, std::min(rows, h));
+    // Then the new texture in the frame buffer, and a clear of nothing. Mesa's software
+    // driver keeps the last texture it copied from this way alive, deleted or not, until
+    // a texture in a frame buffer is drawn to after it: without this the old page's
+    // memory came back a frame later, or never.
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDeleteFramebuffers(1, &fbo);
+  // Back to whatever was being drawn (and its scissor) before.
+  if (!targets_.empty()) {
+    applyTarget();
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+    rebindTarget();
+  }
+  if (!complete) {
+    log("renderer: cannot copy a texture of %d x %d rows: its frame buffer is incomplete", w, rows);
+    deleteTexture(to);
+    return 0;
+  }
+  return to;
+}
+
 GpuTarget GLRenderer::createTarget(int w, int h, const uint8_t* rgbaBottomFirst) {
   GpuTarget t;
   if (lost_ || w <= 0 || h <= 0) return t;
