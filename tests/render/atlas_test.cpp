@@ -86,6 +86,31 @@ TEST(ShelfPacker, EmptiedShelvesJoinSoATallerBlockFits) {
   EXPECT_EQ(p.usedHeight(), 90);
 }
 
+// A page's texture holds only the rows its shelves take: a block that would take rows
+// below them goes on a shelf with room instead, unless none has room.
+TEST(ShelfPacker, BlocksStayAboveTheRowsHeldWhileAShelfHasRoom) {
+  struct Case {
+    const char* what;
+    int w, h, rowsHeld;
+    int y;  // where the block goes
+  };
+  // On a 200 wide page holding a 100 x 60 block (y 0) and a 150 x 20 one (y 60).
+  for (Case c :
+       {Case{"the bottom shelf grown taller", 50, 30, 200, 60},
+        Case{"that would pass the rows held", 50, 30, 85, 0}, Case{"a new shelf", 60, 30, 200, 80},
+        Case{"that would pass the rows held", 60, 30, 100, 0},
+        Case{"no shelf has room", 120, 30, 100, 80}}) {
+    SCOPED_TRACE(c.what);
+    ShelfPacker p(200);
+    int x, y;
+    ASSERT_TRUE(p.place(100, 60, x, y));
+    ASSERT_TRUE(p.place(150, 20, x, y));
+    ASSERT_EQ(y, 60);
+    ASSERT_TRUE(p.place(c.w, c.h, x, y, c.rowsHeld));
+    EXPECT_EQ(y, c.y);
+  }
+}
+
 class Atlas : public RenderTest {};
 
 // A picture placed where one that was let go lay shows its own pixels, not the old ones,
