@@ -354,7 +354,7 @@ uint32_t GLRenderer::copyTextureRows(uint32_t texture, int w, int h, int rows) {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, std::min(rows, h));
     // Then the new texture in the frame buffer, and a clear of nothing. Mesa's software
     // driver keeps the last texture it copied from this way alive, deleted or not, until
-    // a texture in a frame buffer is drawn to after it: without this the old page's
+    // a texture in a frame buffer is drawn to after it: without this the old texture's
     // memory came back a frame later, or never.
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to, 0);
     glEnable(GL_SCISSOR_TEST);
