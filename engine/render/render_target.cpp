@@ -163,13 +163,17 @@ void RenderTarget::takeCopy() {
         std::memcpy(&v, p + size_t(x) * 4, 4);
         return v != 0;
       };
-      int first = 0;
-      while (first < x0 && !used(first)) ++first;
-      if (first == width_) continue;  // a transparent row
-      int last = width_ - 1;
-      while (last >= x1 && !used(last)) --last;
-      x0 = std::min(x0, first);
-      x1 = std::max(x1, last + 1);
+      // Only the columns outside those found so far need looking at.
+      for (int x = 0; x < x0; ++x)
+        if (used(x)) {
+          x0 = x;
+          break;
+        }
+      for (int x = width_ - 1; x >= std::max(x0, x1); --x)
+        if (used(x)) {
+          x1 = x + 1;
+          break;
+        }
     }
     if (x1 <= x0) continue;
     Band b{x0, y, x1 - x0, h, {}};
