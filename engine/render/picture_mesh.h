@@ -30,9 +30,10 @@ struct PictureMesh {
   // fully transparent (linear filtering reaches that far), and counts as opaque when every
   // texel within one texel of it has alpha 1. Runs of kept cells merge into rectangles,
   // cut to the picture's visible bounds. Opaque rectangles are marked only when together
-  // they cover at least `minOpaqueArea` pixels (fewer are not worth a second batch).
+  // they cover at least `minOpaqueArea` pixels, a 256 x 256 block by default: fewer save
+  // less than a second batch costs (a head towel's or a hair style's middle pays).
   static PictureMesh build(const uint8_t* rgba, int w, int h, int cell = 32,
-                           int minOpaqueArea = 100000);
+                           int minOpaqueArea = 65536);
 
   // True when nothing of the picture shows.
   bool emptyPicture() const { return built && pieces.empty(); }
