@@ -46,7 +46,7 @@ bool RenderTarget::ready() {
   if (target_) return true;
   Renderer* r = Renderer::current();
   if (!r || empty()) return false;
-  target_ = r->createTarget(width_, height_, nullptr);
+  target_ = r->createTarget(width_, height_);
   if (!target_) return false;
   if (hasCopy_ && !copyStale_) {
     for (const Band& b : saved_) r->updateTexture(target_.texture, b.x, b.y, b.w, b.h, b.px.data());

@@ -147,9 +147,8 @@ class Renderer {
   // rows are copied on the GPU from those of `texture`, which is at least w wide and `rows`
   // tall and is left as it is: the caller deletes it. 0 when none could be made.
   virtual uint32_t copyTextureRows(uint32_t texture, int w, int h, int rows) { return 0; }
-  // A w x h render target holding `rgbaBottomFirst` (premultiplied, rows bottom first)
-  // or, when that is null, fully transparent. Empty (logged) when it cannot be made.
-  virtual GpuTarget createTarget(int w, int h, const uint8_t* rgbaBottomFirst) { return {}; }
+  // A w x h render target, fully transparent. Empty (logged) when it cannot be made.
+  virtual GpuTarget createTarget(int w, int h) { return {}; }
   virtual void deleteTarget(const GpuTarget& target) {}
   // The w x h block of the target's pixels whose bottom-left corner is pixel (x, y),
   // premultiplied RGBA, rows bottom first; empty when there are none or the block does not

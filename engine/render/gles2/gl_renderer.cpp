@@ -377,11 +377,11 @@ uint32_t GLRenderer::copyTextureRows(uint32_t texture, int w, int h, int rows) {
   return to;
 }
 
-GpuTarget GLRenderer::createTarget(int w, int h, const uint8_t* rgbaBottomFirst) {
+GpuTarget GLRenderer::createTarget(int w, int h) {
   GpuTarget t;
   if (lost_ || w <= 0 || h <= 0) return t;
   flush();
-  GLuint tex = createTexture(w, h, rgbaBottomFirst);
+  GLuint tex = createTexture(w, h, nullptr);
   if (!tex) return t;
   GLuint fbo = 0;
   glGenFramebuffers(1, &fbo);
@@ -396,11 +396,9 @@ GpuTarget GLRenderer::createTarget(int w, int h, const uint8_t* rgbaBottomFirst)
     rebindTarget();
     return t;
   }
-  if (!rgbaBottomFirst) {
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
   t.framebuffer = fbo;
   t.texture = tex;
   t.width = w;

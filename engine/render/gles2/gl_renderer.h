@@ -47,7 +47,7 @@ class GLRenderer : public Renderer, public GpuObject {
   void updateTexture(uint32_t texture, int x, int y, int w, int h, const uint8_t* rgba) override;
   void deleteTexture(uint32_t texture) override;
   uint32_t copyTextureRows(uint32_t texture, int w, int h, int rows) override;
-  GpuTarget createTarget(int w, int h, const uint8_t* rgbaBottomFirst) override;
+  GpuTarget createTarget(int w, int h) override;
   void deleteTarget(const GpuTarget& target) override;
   std::vector<uint8_t> readTarget(const GpuTarget& target, int x, int y, int w, int h) override;
   void pushTarget(const GpuTarget& target, const Rect& area) override;
