@@ -87,7 +87,10 @@ PictureMesh PictureMesh::build(const uint8_t* rgba, int w, int h, int cell, int 
   if (!rgba || w <= 0 || h <= 0) return mesh;
   // Only small pictures get an outline (what particles are drawn from): for a large one the
   // fitting would cost a millisecond or more of decoding for nothing drawn with it.
-  if (long(w) * h <= 512L * 512) mesh.outline = PictureOutline::fit(rgba, w, h);
+  if (long(w) * h <= 512L * 512) {
+    mesh.outline = PictureOutline::fit(rgba, w, h);
+    mesh.round = RadialProfile::fit(rgba, w, h);
+  }
   cell = std::max(1, cell);
   // The visible bounds, a texel wider on each side for filtering.
   int bx0, by0, bx1, by1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/picture_outline.h"
+#include "engine/render/radial_profile.h"
 
 namespace reef {
 
@@ -24,6 +25,9 @@ struct PictureMesh {
   // The outline of a picture of at most 512 x 512 pixels, fitted with the pieces (what a
   // turned particle can draw instead of its square); not fitted for larger pictures.
   PictureOutline outline;
+  // For a picture of the same size that is a soft round of one colour, its profile (what
+  // the renderer draws it from instead of its texels); not built for any other.
+  RadialProfile round;
 
   // Builds the mesh of w x h premultiplied RGBA pixels, rows top first. The picture is cut
   // into cells of `cell` pixels; a cell is kept when a texel within one texel of it is not

@@ -14,9 +14,11 @@
 namespace reef {
 namespace {
 
-// Four programs share these sources: quads or point sprites (POINT), each with the vertex
+// Six programs share these sources: quads or point sprites (POINT), each with the vertex
 // colour (TINTED) or without it, for batches whose every vertex is opaque white, where
-// multiplying by the colour changes nothing and only costs fragment work. A point sprite is a
+// multiplying by the colour changes nothing and only costs fragment work; the tinted ones
+// also for a picture that is a soft round of one colour (ROUND), working its alpha out from
+// the distance to the picture's middle instead of reading its texels. A point sprite is a
 // square quad in one vertex: its centre, its side in pixels, and the texture coordinate of
 // its top-left corner with the span to the bottom-right one.
 const char* kVertexShader = R"(
@@ -34,13 +36,25 @@ varying vec2 v_uv;
 attribute vec4 a_color;
 varying vec4 v_color;
 #endif
+#ifdef ROUND
+uniform vec4 u_round;
+uniform vec3 u_colour;
+#endif
 void main() {
   gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
 #ifdef POINT
   gl_PointSize = a_size;
 #endif
+#if defined(ROUND) && defined(POINT)
+  v_uv = vec4((a_uv.xy - u_round.xy) * u_round.zw, a_uv.zw * u_round.zw);
+#elif defined(ROUND)
+  v_uv = (a_uv - u_round.xy) * u_round.zw;
+#else
   v_uv = a_uv;
-#ifdef TINTED
+#endif
+#if defined(ROUND)
+  v_color = a_color * vec4(u_colour, 1.0);
+#elif defined(TINTED)
   v_color = a_color;
 #endif
 }
@@ -48,7 +62,11 @@ void main() {
 
 // Texture coordinates inside a 2048 atlas page need more than mediump where it is
 // really medium (phones); desktops and browsers give highp anyway. gl_PointCoord runs from
-// the square's top-left corner (0, 0) to its bottom-right (1, 1).
+// the square's top-left corner (0, 0) to its bottom-right (1, 1). For a round (always drawn
+// tinted) the vertex shader turns texture coordinates into texels from its middle (u_round:
+// the middle's texture coordinate and the texels per unit of texture coordinate) and takes
+// its colour into the vertex colour; its alpha at d texels is the larger of its two lines
+// u_first + u_slope * d, clamped to nothing and its middle's alpha u_top.
 const char* kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -56,6 +74,11 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D u_tex;
+#ifdef ROUND
+uniform float u_top;
+uniform vec2 u_first;
+uniform vec2 u_slope;
+#endif
 #ifdef POINT
 varying vec4 v_uv;
 #else
@@ -70,7 +93,10 @@ void main() {
 #else
   vec2 uv = v_uv;
 #endif
-#ifdef TINTED
+#if defined(ROUND)
+  vec2 line = u_first + u_slope * length(uv);
+  gl_FragColor = v_color * clamp(max(line.x, line.y), 0.0, u_top);
+#elif defined(TINTED)
   gl_FragColor = texture2D(u_tex, uv) * v_color;
 #else
   gl_FragColor = texture2D(u_tex, uv);
@@ -116,11 +142,11 @@ constexpr float kPointSideSlack = 1.0f / 4096;
 
 bool opaqueWhite(const Vertex& v) { return (v.r & v.g & v.b & v.a) == 255; }
 
-GLuint compile(GLenum type, const char* src, bool points, bool tinted) {
+GLuint compile(GLenum type, const char* src, bool points, bool tinted, bool round) {
   GLuint s = glCreateShader(type);
-  const char* parts[3] = {points ? "#define POINT 1\n" : "", tinted ? "#define TINTED 1\n" : "",
-                          src};
-  glShaderSource(s, 3, parts, nullptr);
+  const char* parts[4] = {points ? "#define POINT 1\n" : "", tinted ? "#define TINTED 1\n" : "",
+                          round ? "#define ROUND 1\n" : "", src};
+  glShaderSource(s, 4, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -134,9 +160,9 @@ GLuint compile(GLenum type, const char* src, bool points, bool tinted) {
   return s;
 }
 
-GLuint link(bool points, bool tinted) {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, points, tinted);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, points, tinted);
+GLuint link(bool points, bool tinted, bool round) {
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, points, tinted, round);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, points, tinted, round);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -194,11 +220,18 @@ bool GLRenderer::initGL() {
     return false;
   }
   for (int i = 0; i < kPrograms; ++i) {
-    bool points = i & kPointProgram, tinted = i & kTintedProgram;
-    GLuint id = link(points, tinted);
+    bool points = i & kPointProgram, tinted = i & kTintedProgram, round = i & kRoundProgram;
+    if (round && !tinted) continue;  // a round is drawn tinted
+    GLuint id = link(points, tinted, round);
     if (!id) return false;
-    programs_[i].id = id;
-    programs_[i].proj = glGetUniformLocation(id, "u_proj");
+    Program& p = programs_[i];
+    p.id = id;
+    p.proj = glGetUniformLocation(id, "u_proj");
+    p.round = glGetUniformLocation(id, "u_round");
+    p.colour = glGetUniformLocation(id, "u_colour");
+    p.top = glGetUniformLocation(id, "u_top");
+    p.first = glGetUniformLocation(id, "u_first");
+    p.slope = glGetUniformLocation(id, "u_slope");
     glUseProgram(id);
     glUniform1i(glGetUniformLocation(id, "u_tex"), 0);
   }
@@ -249,6 +282,7 @@ bool GLRenderer::initGL() {
   quadsOnly_ = true;
   targets_.clear();
   batchTex_ = 0;
+  batchRound_.reset();
   glBlend_ = {0xffff, 0xffff};
   gridDepth_ = 0;
   warps_.clear();
@@ -293,6 +327,7 @@ void GLRenderer::gpuRelease(bool contextUsable) {
   gridDepth_ = 0;
   warps_.clear();
   batchTex_ = 0;
+  batchRound_.reset();
   verts_.clear();
   indices_.clear();
   points_.clear();
@@ -570,7 +605,7 @@ void GLRenderer::endFrame() {
   }
   lastDrawCalls_ = drawCalls_;
   lastGridPasses_ = gridPasses_;
-  drawCalls_ = pointCalls_ = 0;
+  drawCalls_ = pointCalls_ = roundCalls_ = 0;
   gridPasses_ = 0;
   RenderTarget::frameEnded();
   inFrame_ = false;
@@ -603,11 +638,20 @@ bool GLRenderer::joinBatch(Texture* tex, const Vertex* v, int vertexCount, Blend
     g.any = true;
   }
   if (!validBlend(blend)) blend = BlendFunc::premultiplied();
-  if (name != batchTex_ || !(blend == batchBlend_) ||
+  std::optional<Round> round;
+  if (tex && shortcuts_ && tex->mesh().round.built) {
+    float du = tex->u1() - tex->u0(), dv = tex->v1() - tex->v0();
+    if (du != 0 && dv != 0)
+      round = Round{{(tex->u0() + tex->u1()) / 2, (tex->v0() + tex->v1()) / 2},
+                    {float(tex->width()) / du, float(tex->height()) / dv},
+                    tex->mesh().round};
+  }
+  if (name != batchTex_ || !(blend == batchBlend_) || round != batchRound_ ||
       verts_.size() + size_t(vertexCount) > kMaxBatchVertices)
     flush();
   batchTex_ = name;
   batchBlend_ = blend;
+  batchRound_ = round;
   for (int i = 0; untinted_ && i < vertexCount; ++i) untinted_ = opaqueWhite(v[i]);
   return true;
 }
@@ -743,14 +787,13 @@ void GLRenderer::flush() {
     glBlendFunc(batchBlend_.src, batchBlend_.dst);
     glBlend_ = batchBlend_;
   }
-  bool tinted = !(untinted_ && shortcuts_);
+  bool tinted = !(untinted_ && shortcuts_) || batchRound_;
   auto margin = int(std::ceil(pointMax_ / 2));
   if (quadsOnly_ && pointsOnly_ && shortcuts_ && !points_.empty() &&
       t.vpW + 2 * margin <= maxViewport_[0] && t.vpH + 2 * margin <= maxViewport_[1]) {
     drawPoints(t, margin, tinted);
   } else {
-    const Program& p = programs_[tinted ? kTintedProgram : 0];
-    glUseProgram(p.id);
+    const Program& p = useProgram(false, tinted);
     float sx = 2.0f / t.area.size.width, sy = 2.0f / t.area.size.height;
     float proj[4] = {sx, sy, -1.0f - t.area.origin.x * sx, -1.0f - t.area.origin.y * sy};
     glUniform4fv(p.proj, 1, proj);
@@ -773,15 +816,33 @@ void GLRenderer::flush() {
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, reinterpret_cast<void*>(indexAt));
   }
   ++drawCalls_;
+  if (batchRound_) ++roundCalls_;
   verts_.clear();
   indices_.clear();
   points_.clear();
   quadsOnly_ = pointsOnly_ = untinted_ = true;
 }
 
-void GLRenderer::drawPoints(const Target& t, int margin, bool tinted) {
-  const Program& p = programs_[kPointProgram | (tinted ? kTintedProgram : 0)];
+const GLRenderer::Program& GLRenderer::useProgram(bool points, bool tinted) {
+  const Program& p = programs_[(batchRound_ ? kRoundProgram : 0) | (points ? kPointProgram : 0) |
+                               (tinted ? kTintedProgram : 0)];
   glUseProgram(p.id);
+  if (batchRound_) {
+    const Round& r = *batchRound_;
+    const RadialProfile& f = r.profile;
+    float round[4] = {r.middle[0], r.middle[1], r.texels[0], r.texels[1]};
+    glUniform4fv(p.round, 1, round);
+    glUniform3fv(p.colour, 1, f.colour);
+    glUniform1f(p.top, f.top);
+    static_assert(RadialProfile::kMostLines == 2, "the lines are a vec2");
+    glUniform2fv(p.first, 1, f.first);
+    glUniform2fv(p.slope, 1, f.slope);
+  }
+  return p;
+}
+
+void GLRenderer::drawPoints(const Target& t, int margin, bool tinted) {
+  const Program& p = useProgram(true, tinted);
   // Design units onto the widened viewport: the same pixels as on the target's own.
   float kx = float(t.vpW) / t.area.size.width, ky = float(t.vpH) / t.area.size.height;
   int w = t.vpW + 2 * margin, h = t.vpH + 2 * margin;

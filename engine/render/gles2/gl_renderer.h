@@ -3,7 +3,8 @@
 // renderer's life; a batch of quads only draws with a fixed index buffer, since every quad's
 // indices follow the same pattern, and a batch of squares that stand upright on the target
 // as point sprites, one vertex each and no diagonal for the rasterizer to cover twice;
-// a batch whose every vertex is opaque white skips the vertex colour), a stack of
+// a batch whose every vertex is opaque white skips the vertex colour, and a batch of a
+// picture that is a soft round of one colour is drawn from its profile), a stack of
 // render targets (the frame, render textures, grid passes) each with its own orthographic
 // projection and scissor stack. Every call into GL lives in this folder.
 #pragma once
@@ -14,6 +15,7 @@
 
 #include "engine/render/gpu_object.h"
 #include "engine/render/grid_warp.h"
+#include "engine/render/radial_profile.h"
 #include "engine/render/renderer.h"
 
 namespace reef {
@@ -61,17 +63,20 @@ class GLRenderer : public Renderer, public GpuObject {
   // False while the context is lost or the renderer could not be rebuilt.
   bool usable() const { return !lost_; }
 
-  // Draw calls issued since the current frame began, and how many of them drew points.
+  // Draw calls issued since the current frame began, how many of them drew points, and how
+  // many drew soft rounds from their profiles.
   int drawCallsThisFrame() const { return drawCalls_; }
   int pointCallsThisFrame() const { return pointCalls_; }
+  int roundCallsThisFrame() const { return roundCalls_; }
   // Off-screen passes (grid effects) in the last finished frame.
   int gridPassesLastFrame() const { return lastGridPasses_; }
   // Textures and frame buffers made for pictures and targets and not yet deleted (the
   // renderer's own shaders and buffers not counted).
   int gpuNamesAlive() const { return namesAlive_; }
-  // Point sprites for batches of upright squares and programs without the vertex colour
-  // for untinted batches (on unless turned off): with them off every batch draws as
-  // triangles with the vertex colour, the same pictures the slower way.
+  // Point sprites for batches of upright squares, programs without the vertex colour for
+  // untinted batches and soft rounds drawn from their profiles (on unless turned off): with
+  // them off every batch draws as triangles with the vertex colour from its texels, the same
+  // pictures the slower way.
   void setShortcuts(bool on);
   bool shortcuts() const { return shortcuts_; }
 
@@ -139,12 +144,25 @@ class GLRenderer : public Renderer, public GpuObject {
   static size_t streamWrite(uint32_t target, size_t& offset, size_t& capacity, size_t bytes,
                             const void* data);
 
-  static constexpr int kPointProgram = 2, kTintedProgram = 1, kPrograms = 4;
+  static constexpr int kRoundProgram = 4, kPointProgram = 2, kTintedProgram = 1, kPrograms = 8;
   struct Program {
     uint32_t id = 0;
     int proj = -1;  // u_proj: design units to clip space
+    // A round's: its middle and scale, colour and top alpha, and its lines.
+    int round = -1, colour = -1, top = -1, first = -1, slope = -1;
   };
-  Program programs_[kPrograms];  // by kPointProgram | kTintedProgram
+  // By kRoundProgram | kPointProgram | kTintedProgram (none for a round untinted).
+  Program programs_[kPrograms];
+  // A batch of a soft round picture: its middle as a texture coordinate, its texels per unit
+  // of texture coordinate, and its profile.
+  struct Round {
+    float middle[2] = {0, 0}, texels[2] = {0, 0};
+    RadialProfile profile;
+    bool operator==(const Round&) const = default;
+  };
+  std::optional<Round> batchRound_;
+  // Makes the program of the batch current (with the round's uniforms, for a round).
+  const Program& useProgram(bool points, bool tinted);
   uint32_t vbo_ = 0, ibo_ = 0, quadIbo_ = 0, white_ = 0;
   size_t vboOffset_ = 0, vboCapacity_ = 0;  // where the next batch's vertices go
   size_t iboOffset_ = 0, iboCapacity_ = 0;
@@ -166,7 +184,7 @@ class GLRenderer : public Renderer, public GpuObject {
   uint32_t batchTex_ = 0;
   BlendFunc batchBlend_;
   BlendFunc glBlend_{0xffff, 0xffff};
-  int drawCalls_ = 0, lastDrawCalls_ = 0, pointCalls_ = 0;
+  int drawCalls_ = 0, lastDrawCalls_ = 0, pointCalls_ = 0, roundCalls_ = 0;
   int gridPasses_ = 0, lastGridPasses_ = 0;
   int namesAlive_ = 0;
   bool lost_ = true;
