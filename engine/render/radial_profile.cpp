@@ -108,22 +108,25 @@ RadialProfile RadialProfile::fit(const uint8_t* rgba, int w, int h) {
     if (r.a > kBendMargin && r.a < top - kBendMargin) fall.push_back(r);
   if (fall.size() < 2) return p;
   Sums sums(fall);
-  auto worst = [&](const Line* lines, int n) {
+  // The largest distance of a ring's mean from the lines, or one past `bound` as soon as it
+  // is past it.
+  auto worst = [&](const Line* lines, int n, double bound) {
     double e = 0;
     for (const Knot& r : ring) {
       double a = lines[0].first + lines[0].slope * r.d;
       for (int i = 1; i < n; ++i) a = std::max(a, lines[i].first + lines[i].slope * r.d);
       e = std::max(e, std::fabs(std::clamp(a, 0.0, top) - r.a));
+      if (e > bound) return e;
     }
     return e;
   };
   Line best[kMostLines] = {sums.line(0, fall.size()), sums.line(0, fall.size())};
-  double bestError = worst(best, 1);
+  double bestError = worst(best, 1, HUGE_VAL);
   bool oneWillDo = bestError <= kRingSlack;
   for (size_t split = 2; split + 2 <= fall.size() && !oneWillDo; ++split) {
     Line two[kMostLines] = {sums.line(0, split), sums.line(split, fall.size())};
     if (!(two[0].slope < two[1].slope)) continue;
-    double e = worst(two, 2);
+    double e = worst(two, 2, bestError);
     if (e < bestError) bestError = e, best[0] = two[0], best[1] = two[1];
   }
   p.top = float(top / 255);

@@ -67,7 +67,6 @@ TEST(RadialProfile, FitsSoftRoundsOfOneColourAndNothingElse) {
       {"a small pink puff", 48, 48, puff(48), true, 255, 120, 180},
       {"a cone", 48, 48, gradient(24, 24, 22, {{0, 1}, {1, 0}}), true},
       {"a puff too small to be soft", 24, 24, puff(24), false},
-      {"a cone", 48, 48, gradient(24, 24, 22, {{0, 1}, {1, 0}}), true},
       {"a glow falling along three lines", 64, 64,
        gradient(32, 32, 30, {{0, 0.8}, {0.2, 0.8}, {0.4, 0.35}, {0.7, 0.1}, {1, 0}}), false},
       {"a puff on a wider picture", 96, 64, gradient(48, 32, 30, {{0, 1}, {0.5, 0.4}, {1, 0}}),
@@ -172,7 +171,8 @@ TEST_F(SoftRounds, DrawnFromTheirProfileTheyShowThePixelsOfTheirTexels) {
   struct Case {
     const char* name;
     std::vector<std::pair<Texture*, Quad>> quads;
-    int rounds;  // batches drawn from a profile, with the shortcuts on
+    int rounds;      // batches drawn from a profile, with the shortcuts on
+    int points = 0;  // of them as point sprites
   };
   const std::vector<Case> cases = {
       {"turned, at its own size", {{white, {80.3f, 60.6f, 64, 17}}}, 1},
@@ -180,7 +180,7 @@ TEST_F(SoftRounds, DrawnFromTheirProfileTheyShowThePixelsOfTheirTexels) {
        {{white, {70.7f, 55.2f, 150, -71.3f, 128, 128, 128, 128}}},
        1},
       {"smaller, tinted", {{white, {40.2f, 30.9f, 23.5f, 200, 230, 120, 60, 230}}}, 1},
-      {"upright, as a point", {{white, {50.5f, 60.5f, 48, 0}}}, 1},
+      {"upright, as a point", {{white, {50.5f, 60.5f, 48, 0}}}, 1, 1},
       {"across the frame's corner", {{white, {150, 10, 90, 33}}}, 1},
       {"many overlapping, as steam",
        {{white, {60, 50, 70, 10, 140, 140, 140, 140}},
@@ -205,6 +205,7 @@ TEST_F(SoftRounds, DrawnFromTheirProfileTheyShowThePixelsOfTheirTexels) {
       for (auto& [t, q] : c.quads) draw(r, t, q);
       r->flush();
       EXPECT_EQ(r->roundCallsThisFrame(), shortcuts ? c.rounds : 0);
+      EXPECT_EQ(r->pointCallsThisFrame(), shortcuts ? c.points : 0);
       r->endFrame();
       drawn[shortcuts] = surface_->readRGB();
     }
