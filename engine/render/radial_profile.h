@@ -1,10 +1,10 @@
 // A picture that is a soft round of one colour, found when the picture is decoded: its alpha
 // depends on the distance from its middle alone, holding at the middle's alpha and then
-// falling to nothing along a few straight pieces, each less steep than the one before (as a
-// puff or a glow fades). Drawn from this profile the rasterizer works out each pixel's alpha
-// from the distance instead of filtering four texels, which is most of what a textured pixel
-// costs a software rasterizer: steam and smoke, whose large soft particles overlap over much
-// of the window, come out the same to a step for a fraction of the fill.
+// falling to nothing along one or two straight lines, the second less steep than the first
+// (as a puff or a glow fades). Drawn from this profile the rasterizer works out each pixel's
+// alpha from the distance instead of filtering four texels, which is most of what a textured
+// pixel costs a software rasterizer: steam and smoke, whose large soft particles overlap over
+// much of the window, come out the same to a few steps for a fraction of the fill.
 #pragma once
 #include <cstdint>
 
@@ -19,7 +19,7 @@ struct RadialProfile {
   float colour[3] = {0, 0, 0};
   // Alpha at a distance of d texels from the picture's middle:
   //   clamp(the largest of first[i] + slope[i] * d, 0, top),
-  // the falling pieces as lines. Lines past the round's own repeat its last one.
+  // the falling pieces as lines. A round of one line has it twice.
   float top = 0;
   float first[kMostLines] = {}, slope[kMostLines] = {};
 
