@@ -1,6 +1,6 @@
 #include "app/lifecycle.h"
 
-#include "app/GameApp.h"
+#include "app/game_app.h"
 #include "engine/base/log.h"
 #include "engine/base/memory.h"
 #include "engine/base/notification.h"

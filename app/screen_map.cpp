@@ -1,11 +1,11 @@
 #include "app/screen_map.h"
 
-#include "app/screen_pictures.h"
-#include "dressup/DressUp.h"
-#include "makeup/MakeOver.h"
-#include "menus/Level_screen.h"
-#include "menus/Main_screen.h"
-#include "menus/SplashScreen.h"
+#include "dressup/dress_up.h"
+#include "makeup/make_over.h"
+#include "menus/level_screen.h"
+#include "menus/main_screen.h"
+#include "menus/splash_screen.h"
+#include "shell/screen_pictures.h"
 #include "spa/spa.h"
 
 static reef::Scene* build(ScreenId id) {

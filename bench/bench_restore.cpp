@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/game_app.h"
 #include "app/lifecycle.h"
-#include "app/navigation.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/recording/recording_audio.h"
 #include "engine/base/assets.h"
@@ -28,6 +27,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
+#include "shell/navigation.h"
 
 using namespace reef;
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/game_app.h"
 #include "app/lifecycle.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/recording/recording_audio.h"

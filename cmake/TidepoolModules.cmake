@@ -8,6 +8,8 @@
 #       puts targets made otherwise (programs, shared libraries) under the same check.
 #   tidepool_system_header(PREFIX TARGET)
 #       a system header (or a prefix ending in / or _) that only TARGET's linkers may include.
+#   tidepool_game_modules()
+#       adds the game's folders, one library each, from the bottom up.
 #   tidepool_layering_check()
 #       called once at the end of the top-level CMakeLists.txt: writes the module graph and
 #       adds the check (tools/check_layers.py) that every layered target builds after, so an
@@ -123,3 +125,11 @@ function(tidepool_layering_check)
     add_dependencies(${target} layering)
   endforeach()
 endfunction()
+
+# The game's folders, each a library of its own, from the bottom up: the shell below every
+# screen, the widgets and the settings panel, the screens, and the app above them all.
+macro(tidepool_game_modules)
+  foreach(tidepool_dir shell widgets settings menus spa makeup dressup app)
+    add_subdirectory(${tidepool_dir})
+  endforeach()
+endmacro()

@@ -2,13 +2,13 @@
 // the face without that layer is baked into the paint texture, which covers the face;
 // the layer takes the chosen colour underneath, and every move stamps the erasing brush
 // along the path so the colour shows where the tool went.
-#include "app/game_state.h"
-#include "app/layout.h"
-#include "app/picture_names.h"
 #include "engine/actions/action.h"
 #include "engine/base/log.h"
-#include "makeup/MakeOver.h"
-#include "widgets/VEScrollView.h"
+#include "makeup/make_over.h"
+#include "shell/game_state.h"
+#include "shell/layout.h"
+#include "shell/picture_names.h"
+#include "widgets/ve_scroll_view.h"
 
 using namespace reef;
 

@@ -1,16 +1,16 @@
 // The make-up item panel: the category bar on the tool panel, one item list per category
 // on the left panel, and what choosing an item does. Icons are told apart by their tags
 // (100 x category + item number), category buttons by 100 + category.
-#include "app/game_state.h"
-#include "app/layout.h"
-#include "app/picture_names.h"
-#include "app/screen_pictures.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/particle_system.h"
-#include "makeup/MakeOver.h"
-#include "widgets/VEScrollView.h"
+#include "makeup/make_over.h"
+#include "shell/game_state.h"
+#include "shell/layout.h"
+#include "shell/picture_names.h"
+#include "shell/screen_pictures.h"
+#include "widgets/ve_scroll_view.h"
 
 using namespace reef;
 

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <string>
 
-#include "app/backdrop.h"
-#include "app/game_state.h"
-#include "app/layout.h"
-#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/random.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
-#include "settings/SettingPannel.h"
+#include "settings/setting_pannel.h"
+#include "shell/backdrop.h"
+#include "shell/game_state.h"
+#include "shell/layout.h"
+#include "shell/navigation.h"
 #include "widgets/clipping_node.h"
 
 using namespace reef;

@@ -15,11 +15,11 @@
 
 #include "engine/base/geometry.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/overlay_refill.h"
 #include "engine/scene/particle_system.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
-#include "spa/overlay_refill.h"
 
 class SettingPannel;
 
@@ -124,7 +124,7 @@ class spa : public reef::Layer {
   reef::Layer* toolLayer = nullptr;
   reef::RenderTexture* paintTexture = nullptr;
   // Where the active overlay still has holes to fill in the paint texture.
-  OverlayRefill refill{0, 0};
+  reef::OverlayRefill refill{0, 0};
   reef::ParticleSystem* showerSpray = nullptr;
   reef::ParticleSystem* steam = nullptr;
   // True once the current touch has moved: its first move starts the stamp line at its

@@ -1,8 +1,8 @@
 // Cucumber slices in the spa: a slice dragged onto a free eye settles there and stays;
 // steam over the face knocks the slices off, and they fall and return to the tray.
-#include "app/layout.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
+#include "shell/layout.h"
 #include "spa/spa.h"
 
 using namespace reef;

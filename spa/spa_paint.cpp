@@ -1,10 +1,10 @@
 // Face painting in the spa: the soap and the two mask brushes spread their overlay into
 // the paint texture under the stroke; the shower washes it off again. Progress is the
 // number of hidden check dots the brush has met.
-#include "app/layout.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/render/render_target.h"
+#include "shell/layout.h"
 #include "spa/spa.h"
 
 using namespace reef;

@@ -1,9 +1,9 @@
 // Spot treatments in the spa: the tweezers pluck the stray brow hairs, the pimple remover
 // bursts the pimples. The invisible brush is the tool tip's hit area; a spot is taken
 // when its position lies inside the brush's box.
-#include "app/layout.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
+#include "shell/layout.h"
 #include "spa/spa.h"
 
 using namespace reef;

@@ -1,9 +1,9 @@
 // Spa touch handling shared by every tool: reading the finger, the arrow and tool tests
 // of a new touch, picking a tool up, the per-move dispatch and putting the tool back.
-#include "app/layout.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
+#include "shell/layout.h"
 #include "spa/spa.h"
 
 using namespace reef;

@@ -1,9 +1,9 @@
 // The towel and the steamer in the spa. Steam fogs the water drops on the face one step a
 // move until they are fully opaque; the towel dries them one step a move until they are
 // faint enough to vanish, and rubs off the dirt of a page whose painting is finished.
-#include "app/layout.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
+#include "shell/layout.h"
 #include "spa/spa.h"
 
 using namespace reef;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/host_bridge.h"
 #include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "hosts/android/context_mark.h"
 #include "hosts/common/game_host.h"
+#include "shell/host_bridge.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>

@@ -4,8 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/GameApp.h"
-#include "app/host_bridge.h"
+#include "app/game_app.h"
 #include "app/lifecycle.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/trace_audio.h"
@@ -14,6 +13,7 @@
 #include "engine/base/random.h"
 #include "engine/render/context.h"
 #include "engine/scene/director.h"
+#include "shell/host_bridge.h"
 
 namespace host {
 namespace {

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "app/host_bridge.h"
 #include "hosts/desktop/dialog.h"
+#include "shell/host_bridge.h"
 
 struct SDL_Window;
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
-#include "engine/platform/window_surface.h"
+#include "engine/platform/sdl/window_surface.h"
 #include "engine/scene/director.h"
 #include "hosts/common/game_host.h"
 #include "hosts/common/host_paths.h"

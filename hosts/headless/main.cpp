@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/host_bridge.h"
 #include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
 #include "engine/base/log.h"
 #include "engine/platform/surface.h"
@@ -23,6 +22,7 @@
 #include "hosts/common/host_paths.h"
 #include "hosts/common/options.h"
 #include "hosts/common/script.h"
+#include "shell/host_bridge.h"
 
 namespace {
 

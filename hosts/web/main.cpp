@@ -18,7 +18,6 @@
 #include <memory>
 #include <string>
 
-#include "app/host_bridge.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/web/web_audio.h"
 #include "engine/base/assets.h"
@@ -28,6 +27,7 @@
 #include "engine/scene/render_texture.h"
 #include "hosts/common/game_host.h"
 #include "hosts/common/script.h"
+#include "shell/host_bridge.h"
 
 namespace {
 

@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
-#include "app/game_state.h"
-#include "app/host_bridge.h"
-#include "app/layout.h"
+#include "app/game_app.h"
 #include "app/lifecycle.h"
-#include "app/navigation.h"
 #include "app/screen_map.h"
 #include "engine/audio/recording/recording_audio.h"
 #include "engine/base/assets.h"
@@ -20,6 +16,10 @@
 #include "engine/base/notification.h"
 #include "engine/platform/surface.h"
 #include "engine/scene/director.h"
+#include "shell/game_state.h"
+#include "shell/host_bridge.h"
+#include "shell/layout.h"
+#include "shell/navigation.h"
 #include "support/game_test.h"
 
 using namespace reef;

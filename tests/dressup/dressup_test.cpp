@@ -1,12 +1,12 @@
 // The dress-up wardrobe: the heroine in every chosen part, the category and item lists,
 // and the look carried to and from the make-up table.
-#include "dressup/DressUp.h"
+#include "dressup/dress_up.h"
 #include "engine/scene/particle_system.h"
-#include "makeup/MakeOver.h"
-#include "settings/SettingPannel.h"
+#include "makeup/make_over.h"
+#include "settings/setting_pannel.h"
 #include "spa/spa.h"
 #include "support/game_test.h"
-#include "widgets/VEScrollView.h"
+#include "widgets/ve_scroll_view.h"
 
 using namespace reef;
 

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
-#include "app/host_bridge.h"
+#include "app/game_app.h"
 #include "app/lifecycle.h"
 #include "engine/audio/recording/recording_audio.h"
 #include "engine/base/log.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/director.h"
 #include "hosts/common/game_host.h"
 #include "hosts/common/options.h"
+#include "shell/host_bridge.h"
 
 namespace {
 

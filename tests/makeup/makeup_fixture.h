@@ -7,9 +7,9 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "makeup/MakeOver.h"
+#include "makeup/make_over.h"
 #include "support/game_test.h"
-#include "widgets/VEScrollView.h"
+#include "widgets/ve_scroll_view.h"
 
 namespace makeuptest {
 

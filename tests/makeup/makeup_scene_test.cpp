@@ -2,7 +2,7 @@
 // the window, the category bar slides in, and the drawing order.
 #include "engine/scene/particle_system.h"
 #include "makeup_fixture.h"
-#include "settings/SettingPannel.h"
+#include "settings/setting_pannel.h"
 
 using namespace reef;
 using makeuptest::MakeUpTest;

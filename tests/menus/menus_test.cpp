@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "engine/audio/recording/recording_audio.h"
-#include "menus/Level_screen.h"
-#include "menus/Main_screen.h"
-#include "menus/SplashScreen.h"
+#include "menus/level_screen.h"
+#include "menus/main_screen.h"
+#include "menus/splash_screen.h"
+#include "shell/game_state.h"
 #include "support/game_test.h"
 
 using namespace reef;

@@ -5,15 +5,15 @@
 #include <set>
 #include <string>
 
-#include "app/game_state.h"
 #include "app/screen_map.h"
-#include "app/screen_pictures.h"
-#include "dressup/DressUp.h"
+#include "dressup/dress_up.h"
 #include "engine/render/picture_prefetch.h"
 #include "engine/render/texture.h"
-#include "makeup/MakeOver.h"
+#include "makeup/make_over.h"
+#include "shell/game_state.h"
+#include "shell/screen_pictures.h"
 #include "tests/support/game_test.h"
-#include "widgets/VEScrollView.h"
+#include "widgets/ve_scroll_view.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // counts against the real blender, and bounded draws against whole ones.
 #include <random>
 
+#include "engine/scene/overlay_refill.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
 #include "render_fixture.h"
-#include "spa/overlay_refill.h"
 
 using namespace reef;
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/backdrop.h"
-#include "app/layout.h"
 #include "engine/render/png_io.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
-#include "settings/SettingPannel.h"
+#include "settings/setting_pannel.h"
+#include "shell/backdrop.h"
+#include "shell/layout.h"
 #include "support/game_test.h"
 
 using reef::MenuItemImage;

@@ -9,7 +9,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "hosts/common/game_host.h"
-#include "widgets/VEScrollView.h"
+#include "widgets/ve_scroll_view.h"
 
 namespace soak {
 namespace {

@@ -44,7 +44,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <string>
 #include <vector>
 
-#include "app/host_bridge.h"
 #include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
 #include "engine/base/log.h"
 #include "engine/platform/surface.h"
@@ -54,6 +53,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/scene/scene.h"
 #include "hosts/common/game_host.h"
 #include "hosts/common/options.h"
+#include "shell/host_bridge.h"
 #include "tests/soak/monkey.h"
 
 namespace {

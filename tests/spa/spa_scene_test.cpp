@@ -2,9 +2,9 @@
 // and the Back key.
 #include <gmock/gmock.h>
 
-#include "app/game_state.h"
-#include "app/layout.h"
 #include "engine/scene/particle_system.h"
+#include "shell/game_state.h"
+#include "shell/layout.h"
 #include "spa_fixture.h"
 
 using namespace reef;

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
-#include "app/game_state.h"
-#include "app/host_bridge.h"
+#include "app/game_app.h"
 #include "engine/audio/recording/recording_audio.h"
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
@@ -21,6 +19,8 @@
 #include "engine/platform/surface.h"
 #include "engine/render/context.h"
 #include "engine/scene/director.h"
+#include "shell/game_state.h"
+#include "shell/host_bridge.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "support/game_test.h"
-#include "widgets/VEScrollView.h"
+#include "widgets/ve_scroll_view.h"
 
 using reef::Node;
 using reef::Size;

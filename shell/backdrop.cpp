@@ -1,14 +1,14 @@
-#include "app/backdrop.h"
+#include "shell/backdrop.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "app/layout.h"
 #include "engine/actions/action.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
 #include "engine/scene/particle_system.h"
+#include "shell/layout.h"
 
 using namespace reef;
 

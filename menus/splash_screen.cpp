@@ -1,7 +1,7 @@
-#include "menus/SplashScreen.h"
+#include "menus/splash_screen.h"
 
-#include "app/layout.h"
-#include "app/navigation.h"
+#include "shell/layout.h"
+#include "shell/navigation.h"
 
 using namespace reef;
 

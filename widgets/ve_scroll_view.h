@@ -29,9 +29,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/game_state.h"  // scrollBarAtStart, shared by every list
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
+#include "shell/game_state.h"  // scrollBarAtStart, shared by every list
 
 class VEScrollView : public reef::Layer {
  public:

@@ -23,9 +23,9 @@
 #include "engine/render/renderer.h"
 
 namespace reef {
+
 class Sprite;
 class Texture;
-}  // namespace reef
 
 class OverlayRefill {
  public:
@@ -34,26 +34,26 @@ class OverlayRefill {
 
   // Pixels inside `area` (target units) may have lost alpha: the tiles under it need the
   // overlay again.
-  void changed(const reef::Rect& area);
+  void changed(const Rect& area);
   // The whole target changed (a clear).
   void changedAll();
   // A snapshot was drawn over the whole target: every tile changed but those wholly inside
   // `opaque` (target units), where the snapshot left every pixel at alpha 1.
-  void changedAllBut(const std::vector<reef::Rect>& opaque);
+  void changedAllBut(const std::vector<Rect>& opaque);
   // Where `s` leaves pixels at alpha 1 when drawn (its picture's opaque pieces), in its
   // parent's units; nothing for a sprite that is turned, flipped, tinted or see-through.
-  static std::vector<reef::Rect> opaqueParts(const reef::Sprite* s);
+  static std::vector<Rect> opaqueParts(const Sprite* s);
 
   // One draw of `overlay` into the open target: the same pixels as overlay->visit(). An
   // overlay this cannot bound (turned, flipped, tinted, with children or another blend) is
   // drawn by visit(), whole.
-  void draw(reef::Sprite* overlay);
+  void draw(Sprite* overlay);
 
   // Where the target may differ from the snapshot last drawn over it (stamped or filled
   // since), as rectangles in fractions of the target from its bottom-left corner: cells of
   // kShownCell x kShownCell tiles, runs of them merged along rows, and rows of the same
   // runs merged. Where it does not differ, the snapshot matches the scene under it.
-  std::vector<reef::Rect> differingParts() const;
+  std::vector<Rect> differingParts() const;
   static constexpr int kShownCell = 4;
 
   // Tiles the last draw covered, and the tiles the overlay covers in all (for tests).
@@ -69,18 +69,18 @@ class OverlayRefill {
     int index;         // in ages_
     uint16_t settle;   // draws it needs after a change
     bool fillsOpaque;  // settled, it is opaque all over
-    reef::Vertex quad[4];
+    Vertex quad[4];
   };
   // The overlay as the tiles were last worked out for.
   struct Key {
-    const reef::Sprite* sprite = nullptr;
-    const reef::Texture* texture = nullptr;
-    reef::AffineTransform m;
+    const Sprite* sprite = nullptr;
+    const Texture* texture = nullptr;
+    AffineTransform m;
     float w = 0, h = 0;
     bool operator==(const Key& o) const;
   };
   // False when the overlay cannot be bounded (then it is drawn whole).
-  bool prepare(reef::Sprite* overlay);
+  bool prepare(Sprite* overlay);
   void age();
 
   int w_, h_, cols_, rows_;
@@ -89,6 +89,8 @@ class OverlayRefill {
   std::vector<uint8_t> differs_;  // stamped or filled since the last snapshot
   Key key_;
   std::vector<Tile> tiles_;  // the tiles the overlay can change, with their quads
-  std::vector<reef::Vertex> scratch_;
+  std::vector<Vertex> scratch_;
   int lastTiles_ = 0;
 };
+
+}  // namespace reef

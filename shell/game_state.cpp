@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "shell/game_state.h"
 
 int tail = 1;
 int earring1 = 15;

@@ -8,7 +8,7 @@
 // texture, and the brush stamped along the path erases the copy so the new colour shows
 // through where the tool went.
 //
-// Files: MakeOver.cpp (scene and layout, Back key), makeup_panel.cpp (category bar and
+// Files: make_over.cpp (scene and layout, Back key), makeup_panel.cpp (category bar and
 // item lists), makeup_paint.cpp (tools and painting).
 #pragma once
 #include "engine/base/geometry.h"

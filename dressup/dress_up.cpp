@@ -1,16 +1,16 @@
 // The dress-up wardrobe's scene, layout, Back key and touches. Children of equal z draw
 // in the order they are added, so the order of the steps below is part of the layout.
-#include "dressup/DressUp.h"
+#include "dressup/dress_up.h"
 
-#include "app/backdrop.h"
-#include "app/game_state.h"
-#include "app/layout.h"
-#include "app/navigation.h"
-#include "app/picture_names.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
-#include "settings/SettingPannel.h"
+#include "settings/setting_pannel.h"
+#include "shell/backdrop.h"
+#include "shell/game_state.h"
+#include "shell/layout.h"
+#include "shell/navigation.h"
+#include "shell/picture_names.h"
 
 using namespace reef;
 using pictures::picture;

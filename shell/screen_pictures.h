@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/navigation.h"
+#include "shell/navigation.h"
 
 namespace reef {
 class Scene;

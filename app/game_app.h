@@ -1,8 +1,8 @@
 // The game's application object: launch configuration, background and foreground, and
 // the four requests to the host application.
 #pragma once
-#include "app/app_requests.h"
 #include "engine/scene/application.h"
+#include "shell/app_requests.h"
 
 class GameApp : public reef::Application, public AppRequests {
  public:

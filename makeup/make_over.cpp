@@ -1,18 +1,18 @@
 // The make-up table's scene, layout and Back key. Children of equal z draw in the order
 // they are added, so the order of the steps below is part of the layout.
-#include "makeup/MakeOver.h"
+#include "makeup/make_over.h"
 
-#include "app/backdrop.h"
-#include "app/game_state.h"
-#include "app/layout.h"
-#include "app/navigation.h"
-#include "app/picture_names.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/scene/director.h"
-#include "settings/SettingPannel.h"
-#include "widgets/VEScrollView.h"
+#include "settings/setting_pannel.h"
+#include "shell/backdrop.h"
+#include "shell/game_state.h"
+#include "shell/layout.h"
+#include "shell/navigation.h"
+#include "shell/picture_names.h"
 #include "widgets/clipping_node.h"
+#include "widgets/ve_scroll_view.h"
 
 using namespace reef;
 

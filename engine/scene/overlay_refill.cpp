@@ -1,4 +1,4 @@
-#include "spa/overlay_refill.h"
+#include "engine/scene/overlay_refill.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 
-using namespace reef;
+namespace reef {
 
 namespace {
 
@@ -304,3 +304,5 @@ std::vector<Rect> OverlayRefill::differingParts() const {
   }
   return out;
 }
+
+}  // namespace reef

@@ -1,4 +1,4 @@
-#include "app/app_requests.h"
+#include "shell/app_requests.h"
 
 #include "engine/scene/application.h"
 

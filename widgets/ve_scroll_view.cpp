@@ -1,12 +1,12 @@
-#include "widgets/VEScrollView.h"
+#include "widgets/ve_scroll_view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_state.h"
 #include "engine/actions/action.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
+#include "shell/game_state.h"
 
 using reef::Node;
 using reef::Rect;

@@ -1,4 +1,4 @@
-#include "app/layout.h"
+#include "shell/layout.h"
 
 #include "engine/actions/action.h"
 #include "engine/scene/director.h"

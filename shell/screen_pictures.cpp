@@ -1,4 +1,4 @@
-#include "app/screen_pictures.h"
+#include "shell/screen_pictures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,12 +6,12 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/game_state.h"
-#include "app/picture_names.h"
 #include "engine/render/picture_prefetch.h"
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
+#include "shell/game_state.h"
+#include "shell/picture_names.h"
 
 // In the order each screen loads them, which is the order they are packed into atlas pages
 // when made ahead. Kept in step with the screens by tests/prefetch: a screen that loads other

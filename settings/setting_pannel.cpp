@@ -1,13 +1,13 @@
-#include "settings/SettingPannel.h"
+#include "settings/setting_pannel.h"
 
-#include "app/app_requests.h"
-#include "app/layout.h"
-#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
 #include "engine/scene/render_texture.h"
+#include "shell/app_requests.h"
+#include "shell/layout.h"
+#include "shell/navigation.h"
 
 using reef::Vec2;
 

@@ -1,12 +1,12 @@
-#include "app/GameApp.h"
+#include "app/game_app.h"
 
-#include "app/backdrop.h"
-#include "app/game_state.h"
-#include "app/host_bridge.h"
 #include "app/screen_map.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
+#include "shell/backdrop.h"
+#include "shell/game_state.h"
+#include "shell/host_bridge.h"
 
 namespace {
 // Hands one request to the host's bridge; the bridge writes the line naming it.

@@ -1,4 +1,4 @@
-#include "app/host_bridge.h"
+#include "shell/host_bridge.h"
 
 namespace {
 HostBridge* g_bridge = nullptr;

@@ -3,7 +3,7 @@
 // category list on the right and an item list on the left; her make-up (eyes, eyelashes,
 // lips, blusher, eye shadow) is shown as chosen at the make-up table.
 //
-// Files: DressUp.cpp (scene and layout, Back key, touches), dressup_panel.cpp (category
+// Files: dress_up.cpp (scene and layout, Back key, touches), dressup_panel.cpp (category
 // list and item lists).
 #pragma once
 #include "engine/base/geometry.h"

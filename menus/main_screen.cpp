@@ -1,14 +1,14 @@
-#include "menus/Main_screen.h"
+#include "menus/main_screen.h"
 
-#include "app/app_requests.h"
-#include "app/backdrop.h"
-#include "app/game_state.h"
-#include "app/layout.h"
-#include "app/navigation.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "shell/app_requests.h"
+#include "shell/backdrop.h"
+#include "shell/game_state.h"
+#include "shell/layout.h"
+#include "shell/navigation.h"
 
 using namespace reef;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
-#include "engine/platform/window_surface.h"
+#include "engine/platform/sdl/window_surface.h"
 
 namespace reef {
 

@@ -1,17 +1,17 @@
-#include "menus/Level_screen.h"
+#include "menus/level_screen.h"
 
 #include <string>
 
-#include "app/app_requests.h"
-#include "app/backdrop.h"
-#include "app/game_state.h"
-#include "app/layout.h"
-#include "app/navigation.h"
-#include "app/screen_pictures.h"
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/scene/particle_system.h"
+#include "shell/app_requests.h"
+#include "shell/backdrop.h"
+#include "shell/game_state.h"
+#include "shell/layout.h"
+#include "shell/navigation.h"
+#include "shell/screen_pictures.h"
 
 using namespace reef;
 
