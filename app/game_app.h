@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's application object: launch configuration, background and foreground, and
 // the four requests to the host application.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/lifecycle.h"
 
 #include "app/game_app.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two entry points every host drives: the drawing context was created, and the
 // process is done with the game. Hosts call these on their drawing thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/screen_map.h"
 
 #include "dressup/dress_up.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one update step of many nodes, each running a repeat-forever sequence of moves
 // and scales, and of tearing many such nodes down. Both must grow linearly with the number
 // of nodes.

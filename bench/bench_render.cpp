@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing cost on the headless surface at 768 x 1024: the floor of one window-sized textured
 // quad, 200 brush stamps into a window-sized render texture in one begin/end, a frame
 // that shows a render texture with or without a few stamps into it first (what a stroke

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coming back after a lost drawing context (a phone's return from the background), on each of
 // the game's screens at 768 x 1024 with Mesa's rasterizer on LP_NUM_THREADS threads (2 unless
 // set): the time the game takes to make its GPU objects again (every picture decoded from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game's screens on the headless surface, one journey through every screen in one
 // process, with Mesa's rasterizer on LP_NUM_THREADS threads (2 unless set).
 //

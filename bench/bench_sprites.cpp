@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many moving sprites through reef on the headless surface (see sprite_scene.h): each
 // picture of the atlas is one PNG loaded through the texture cache, which packs small
 // pictures into one atlas page. Prints "reef N median_ms min_ms" per sprite count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many moving sprites through SDL_Renderer's opengles2 driver (see sprite_scene.h), one
 // copy call a sprite with batching on, into a target texture the size of the frame, linear
 // sampling, alpha blending. Prints "sdl N median_ms min_ms".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many moving sprites through SFML's vertex arrays (see sprite_scene.h), into a render
 // texture the size of the frame, linear sampling, alpha blending. Needs an X display
 // (bench/sprites.sh runs it under Xvfb). Prints "sfml N median_ms min_ms".

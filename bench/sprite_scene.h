@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene of the sprite benchmarks, shared by reef's program and its peers': N sprites of
 // 32 x 32 from one atlas of eight pictures (soft discs, so every pixel is blended), all
 // moving and bouncing off the edges of a 768 x 1024 frame. Plain C++ with no dependency.

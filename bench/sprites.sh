@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The sprite benchmark in one run: reef, SFML's vertex arrays and SDL_Renderer (opengles2),
 # the same scene at the same counts on Mesa's rasterizer with LP_NUM_THREADS threads (2 unless
 # set), then reef's speed against the faster peer (above 1: reef is faster). The three take

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Modules: one library target per folder of the code (or per named set of files), whose
 # includes the build checks against the links the target declares.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dress-up wardrobe's scene, layout, Back key and touches. Children of equal z draw
 // in the order they are added, so the order of the steps below is part of the layout.
 #include "dressup/dress_up.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dress-up wardrobe: the whole heroine, swaying, in every part the look indices
 // choose. Crown, dress, tail, earrings, hair and necklace are changed here through a
 // category list on the right and an item list on the left; her make-up (eyes, eyelashes,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dress-up item panel: the category list in the right panel, one item list per
 // category growing out of the left panel, and what choosing an item does. Icons are told
 // apart by their tags (100 x category + item number), category buttons by 100 + category.

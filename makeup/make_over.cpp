@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The make-up table's scene, layout and Back key. Children of equal z draw in the order
 // they are added, so the order of the steps below is part of the layout.
 #include "makeup/make_over.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The make-up table: the heroine's head and shoulders with six face layers (eyes, hair,
 // lips, eye shadow, eyelashes, blusher) that show the chosen look, a category bar on the
 // tool panel, one item list per category on the left panel, and three make-up tools.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting with the make-up tools. At the held tool's first contact with its face layer
 // the face without that layer is baked into the paint texture, which covers the face;
 // the layer takes the chosen colour underneath, and every move stamps the erasing brush

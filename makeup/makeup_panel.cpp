@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The make-up item panel: the category bar on the tool panel, one item list per category
 // on the left panel, and what choosing an item does. Icons are told apart by their tags
 // (100 x category + item number), category buttons by 100 + category.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/level_screen.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The activity selection screen: the hub between the title and the three activities,
 // with seaweed, fish, bubbles, the three activity pictures with their name plates and
 // a Home button. Every build asks the host for a full-screen advertisement.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/main_screen.h"
 
 #include "engine/actions/action.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen: the game's name, the heroine and her friend swimming in, Play (to the
 // activity selection) and More (the host's other apps). Building it resets the look.
 #pragma once

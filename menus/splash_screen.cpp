@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/splash_screen.h"
 
 #include "shell/layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first screen of the process: the studio picture for a moment, then the title.
 #pragma once
 #include "engine/scene/layer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/setting_pannel.h"
 
 #include "engine/actions/action.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SettingPannel: the settings overlay each activity screen adds to its own layer.
 //
 // One settings button near the top-left corner; touching it unfolds a hopping row of

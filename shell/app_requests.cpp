@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/app_requests.h"
 
 #include "engine/scene/application.h"

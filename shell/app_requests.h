@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's requests to the host, as the screens make them. GameApp (above
 // the screens) implements them; a screen reaches them through the running application.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/backdrop.h"
 
 #include <algorithm>

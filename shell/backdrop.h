@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animated underwater backdrop shared by the menu and activity screens: a rippling
 // background picture, rising bubbles and a school of five fish in fixed lanes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Process-wide state: the heroine's chosen look and the touch state shared by the item
 // lists and their screens. Plain globals on the main thread; nothing is saved.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game asks of the application that hosts it. Each host (phone library,
 // desktop program, headless runner, tests) supplies one bridge.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/layout.h"
 
 #include "engine/actions/action.h"

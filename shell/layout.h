@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Design-space rules every screen uses: the per-screen factors, design points, scales.
 #pragma once
 #include "engine/base/geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens the game can switch to, and the one way to switch between them: every
 // change of screen replaces the running scene, at the start of the next frame. Screens
 // name each other by ScreenId only; the screen map above them (app/screen_map.h) builds

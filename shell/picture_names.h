@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture names built from a format with one %d and a look index or item number.
 #pragma once
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/screen_pictures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures each screen loads when it is built, and what the game does with them around a
 // screen change: decode the next screen's pictures ahead (engine/render/picture_prefetch.h),
 // and release the pictures the new screen does not use.

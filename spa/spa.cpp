@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spa screen: construction and layout, the five tool pages, the face snapshot, the
 // cucumber return and the Back key.
 #include "spa/spa.h"

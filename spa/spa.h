@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spa activity: the heroine's face under the treatment, and a tool panel in five
 // pages (soap, shower and towel; two face masks; tweezers and pimple remover; steamer and
 // cucumber slices). The tools are dragged straight from the panel onto the face.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cucumber slices in the spa: a slice dragged onto a free eye settles there and stays;
 // steam over the face knocks the slices off, and they fall and return to the tray.
 #include "engine/actions/action.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Face painting in the spa: the soap and the two mask brushes spread their overlay into
 // the paint texture under the stroke; the shower washes it off again. Progress is the
 // number of hidden check dots the brush has met.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spot treatments in the spa: the tweezers pluck the stray brow hairs, the pimple remover
 // bursts the pimples. The invisible brush is the tool tip's hit area; a spot is taken
 // when its position lies inside the brush's box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spa touch handling shared by every tool: reading the finger, the arrow and tool tests
 // of a new touch, picking a tool up, the per-move dispatch and putting the tool back.
 #include "engine/actions/action.h"

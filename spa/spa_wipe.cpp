@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The towel and the steamer in the spa. Steam fogs the water drops on the face one step a
 // move until they are fully opaque; the towel dries them one step a move until they are
 // faint enough to vanish, and rubs off the dirt of a page whose painting is finished.

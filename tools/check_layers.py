@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks every #include of the modules against the module graph that CMake declares.
 
 The build writes a manifest (cmake/TidepoolModules.cmake, tidepool_layering_check) with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs every Debian package the build, the assets, the game and the tests need.
 # Runs as root (or through sudo when it is available).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game (program and assets) in build/ and starts it in a window. Without a
 # display it plays the menus through the headless runner instead and says where the
 # pictures went. Extra arguments go to the program (e.g. --size 768x1024, --fullscreen).

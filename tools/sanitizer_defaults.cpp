@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runtime settings built into every program and library of the sanitizer build, so that a
 // program behaves the same when a test, a script or a developer starts it. The environment's
 // ASAN_OPTIONS still comes after these and can change them.

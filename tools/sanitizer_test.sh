@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs one test command of the sanitizer build (CMake puts it in front of every test program
 # there, and the tests that start the game's programs themselves put it in front of those)
 # and passes on its output, its errors and its exit status. When Clang 14's LeakSanitizer

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the screenshots of a shot script with the headless runner.
 #   tools/shots.sh [SCRIPT] [OUT]   (default tools/shots/menus.script into build/shots)
 # BUILD (default build/) must hold a built tidepool-headless and its assets.

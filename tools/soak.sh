@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The long soak: the monkey plays the whole game for FRAMES frames (default 120,000, about
 # half an hour of play at 60 frames a second) in the sanitizer build, for each seed given.
 #   tools/soak.sh [FRAMES] [SEED...]

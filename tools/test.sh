@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test twice: in build/ (with the assets and the
 # benchmarks) and in build-asan/, built by Clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer with float-to-integer overflow checks (no assets or benchmarks

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game for web browsers.
 #   tools/web.sh              builds it into build-web/site (a static folder: any web server
 #                             can serve it; every path in it is relative)

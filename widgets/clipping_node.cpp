@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/clipping_node.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ClippingNode: draws its children only inside a rectangle of its own space, asked for at
 // every draw. The activities use it to show their window-sized paint texture only where
 // painting can show, so the texture neither covers what lies around the face nor costs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/ve_scroll_view.h"
 
 #include <algorithm>

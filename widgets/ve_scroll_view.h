@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VEScrollView: a clipped, touch-scrolled list of cells (any nodes, usually item icons)
 // in one row (scrollType 1) or one column (scrollType 2). It follows the finger, keeps
 // gliding after release, springs back when dragged past an end, shows a scroll bar that

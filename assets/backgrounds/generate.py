@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Full-window backgrounds (768 x 1024) and the splash card.
 
 The screens squeeze their layer to 0.75 and stretch the background by 1.35,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Crowns (9), necklaces (13) and earrings (15), in head units of a face.Head."""
 import math
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Where the heroine's pictures stand and where her features are: the one place for these numbers.
 
 Two kinds of points live here.

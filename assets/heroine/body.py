@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Her whole body for dress-up and the title: torso, arms, and the worn items (dress, tail,
 crown, necklace, earrings), all in head units of a face.Head (u across, v up, R = half face width).
 """

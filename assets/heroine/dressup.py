@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Dress-up screen: her whole body and the thirteen layered parts, cut from one drawing."""
 import accessories as X
 import anchors as A

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The heroine's head: one parametric drawing used at every size and turn.
 
 Local head units: u across (-1 = her left side edge seen on the viewer's left... simply: -1 viewer's

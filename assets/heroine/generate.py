@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Writes one SVG per heroine picture: python3 assets/heroine/generate.py STAGING_DIR [NAME_PREFIX...]
 
 Every picture of the heroine (title, spa, make-up, dress-up), the pictures layered on her and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Ten hair styles, drawn around a head (face.Head) in head units.
 
 Each style has a back part (behind her head and body: the caller masks her silhouette out of

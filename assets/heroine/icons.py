@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Item icons for the make-up and dress-up lists: icon n shows item n of its family."""
 import math
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Make-up screen: her head and shoulders and the six face layers, cut from one drawing."""
 import anchors as A
 import face as F

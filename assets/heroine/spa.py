@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Spa screen: her face close up (turned a little to the viewer's left) and everything laid on it."""
 import math
 

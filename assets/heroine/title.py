@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Title screen: the heroine swimming in, and her friend the little sea turtle."""
 import math
 

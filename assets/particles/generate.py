@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Particle definitions (Apple XML property lists with the keys particle
 editors write) and the small textures they name."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Seaweed (grass_1..8) and the fish school (fish_1..5).
 
 Seaweed pictures have their root at the bottom centre of the picture (the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Sound effects, looping tool sounds, the background tune and the voices.
 
 Effects and music are synthesised here (Python writes WAV, sox filters and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Spa tools, the make-up brushes and the paint stamp "Brush_100.png".
 
 Every tool is held at the centre of its picture; the working end sits where

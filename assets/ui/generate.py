@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Buttons, panels, name plates, activity pictures and the logo.
 
 Buttons carry pictures, never words (the players may not read yet); only the

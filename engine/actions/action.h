@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed actions that change a node over time. Create them with their static create(),
 // start them with Node::runAction(). Durations are seconds; a duration of zero
 // completes on the first step.

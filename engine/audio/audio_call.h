@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One call made on an audio engine, as the recording backend keeps it and the trace writes it.
 #pragma once
 #include <string>

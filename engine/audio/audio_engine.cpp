@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared audio engine and the silent backend it starts with.
 #include "engine/audio/audio_engine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio engine: one background-music track and any number of sound effects.
 // Backends live in subfolders (sdl_mixer/, recording/); the game talks only to this interface.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/audio/trace_audio.h"
 
 #include "engine/audio/audio_call.h"

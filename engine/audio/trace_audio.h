@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wraps an audio engine so that each call is also written to the trace log as one line,
 // `audio: <call> <arguments>` (see AudioCall::text), after the wrapped engine has run it.
 // Lines appear only while tracing is on (reef::setTraceEnabled).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game's asset files are read from and where it may write.
 #pragma once
 #include <string>

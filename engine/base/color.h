@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours: 8-bit RGB tint, RGBA, and float RGBA.
 #pragma once
 #include <cstdint>

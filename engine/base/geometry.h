@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Points, sizes, rectangles and 2D affine transforms in design units (y up).
 #pragma once
 #include <algorithm>

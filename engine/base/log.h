@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's debug log: printf-style lines to a replaceable sink.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/base/memory.h"
 
 #include <cstdlib>

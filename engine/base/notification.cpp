@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/base/notification.h"
 
 #include "engine/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Named notifications with no payload; observers are keyed by an owner pointer.
 #pragma once
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Property lists, the XML kind that particle definitions use: the numbers, booleans and
 // strings of the top-level dictionary. The native backend reads them with a real XML
 // reader; the browser build's backend (web/) with the browser's own DOMParser. Both give

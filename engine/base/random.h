@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide random source. Hosts and tests seed it for repeatable runs.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reference counting for engine objects, with a pool that releases objects at the end
 // of the frame (so a freshly created object lives until someone retains it).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/surface.h"
 
 #include "engine/base/log.h"

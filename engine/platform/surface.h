@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing surfaces: where a GL ES 2.0 context lives. The hosts create one; the game
 // never sees which.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/context.h"
 
 #include "engine/base/log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Life of the renderer with the drawing context. Every GPU object (pictures, atlas pages,
 // render targets, the renderer's own shaders, buffers and grid passes) is in one list
 // (engine/render/gpu_object.h); a lost context is handled by this pair of calls alone,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one list of everything that owns objects on the GPU: pictures, atlas pages, render
 // targets, and the renderer's own shaders, buffers and grid passes. A lost drawing
 // context is handled by walking it (see engine/render/context.h); nothing else keeps GPU

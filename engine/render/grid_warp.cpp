@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/grid_warp.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving triangles the way a waves grid moves the pixels under them.
 //
 // A grid pass draws a subtree off-screen and then shows that picture through a grid of

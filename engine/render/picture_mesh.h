@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a picture has pixels to draw: a few rectangles that cover every texel that can
 // show, found when the picture is decoded, so that sprites draw only those instead of
 // the whole quad. Rectangles wholly inside the opaque part of a large picture are marked,

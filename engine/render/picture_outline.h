@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A few-cornered convex polygon around everything of a picture that can show, found when the
 // picture is decoded. A round soft picture drawn as a turned square (a particle) blends its
 // transparent corners for nothing; drawn as this polygon, which turns with it, it gives the

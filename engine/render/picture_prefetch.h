@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes pictures before they are needed, on a worker thread, so that the frame that builds
 // a screen finds its pictures already decoded. Decoding is pure CPU work; textures are still
 // made and uploaded on the drawing thread by the texture cache.

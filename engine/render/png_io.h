@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG decoding and encoding (libpng's simplified API). The only place that knows the
 // picture file format, so another backend (a browser's decoder) can replace it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Premultiplied alpha for decoded pictures, shared by the native and the browser PNG readers.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/radial_profile.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture that is a soft round of one colour, found when the picture is decoded: its alpha
 // depends on the distance from its middle alone, holding at the middle's alpha and then
 // falling to nothing along one or two straight lines, the second less steep than the first

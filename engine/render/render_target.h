@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture that is drawn into on the GPU: the texture of a render texture node and of a
 // grid pass. Its frame buffer and texture are made through the current renderer when
 // first needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer that nodes draw through: textured triangles in design units, batched.
 // Nodes produce vertices in world (design) space; the renderer projects them onto the
 // current target (the frame, or a render texture between its begin and end).

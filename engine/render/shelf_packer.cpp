@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/shelf_packer.h"
 
 #include <algorithm>

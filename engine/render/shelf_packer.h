@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Room on a square atlas page for rectangular blocks, in shelves: rows of blocks laid
 // left to right, each block at the top of its shelf, new shelves opened downwards. Room
 // given back is taken by later blocks; shelves left empty at the bottom close, and empty

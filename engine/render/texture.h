@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures on the GPU, and the shared cache that keys them by file name.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object a game derives from: launch, background and foreground hooks.
 #pragma once
 

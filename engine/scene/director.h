@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The director: runs one scene at a time, owns the design resolution and the frame
 // clock, dispatches input, and drives every frame when the host calls mainLoop().
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A layer fills the window, has its origin at the window origin, and scales and rotates
 // about its centre. Layers receive touches and the Back key when they enable them.
 #pragma once

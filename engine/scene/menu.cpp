@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/menu.h"
 
 #include "engine/scene/director.h"

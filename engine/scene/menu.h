@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Image buttons in a menu. A touch that begins on a visible, enabled item of a visible
 // menu is taken by the menu and reaches no other handler; the item fires when the touch
 // ends on it (it shows its selected picture while held).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene-graph node: transform, appearance, children, actions, timers and updates.
 //
 // Ownership: a parent retains its children; removing a child releases it. Screens keep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/overlay_refill.h"
 
 #include <algorithm>

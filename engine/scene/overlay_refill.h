@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a hole-filling overlay into the paint texture only where that can still change a
 // pixel.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A particle effect loaded from a particle definition file (an XML property list as
 // particle editors write them). It runs by itself from the moment it enters the running
 // scene; its position is the emitter. A missing or malformed file logs one line and

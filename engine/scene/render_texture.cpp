@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/render_texture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An off-screen picture that nodes can be drawn into, shown as a sprite. Used for
 // painting by erasing and for saving a picture of the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root of a screen's tree; the director runs one at a time.
 #pragma once
 #include "engine/scene/node.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scene/scheduler.h"
 
 #include <algorithm>

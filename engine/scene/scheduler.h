@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Steps every node that has actions, timers or a per-frame update. Nodes that are not
 // part of the running scene wait. Safe against callbacks that remove nodes, replace the
 // scene or free the node that is running them.

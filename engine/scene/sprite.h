@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture node. Anchor (0.5, 0.5); content size from its picture.
 #pragma once
 #include <string>

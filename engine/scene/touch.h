@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A finger on the screen. Locations in view coordinates are frame pixels with the origin
 // at the top left (as a touch screen reports); getLocation() gives design units with the
 // origin at the bottom left.

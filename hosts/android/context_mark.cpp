@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/android/context_mark.h"
 
 #include <EGL/egl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tells the drawing context a phone's surface view hands the library apart from the one
 // it had: a surface view announces a new surface, a size change and a rotation the same
 // way, whether the GL ES context survived or not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libtidepool.so: the game as a phone's host application loads it. The host's GL surface
 // view calls the renderer's native methods (class org.tidepool.salon.TidepoolRenderer) on
 // its drawing thread; the game's four requests call static methods of the host activity

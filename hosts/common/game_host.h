@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host contract: the one sequence every host runs around the game, whatever the
 // platform. A host is a thin pump: it fills a host::Platform (sound and the answers to the
 // game's four requests), makes its drawing surface, and turns its platform's events into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/host_paths.h"
 
 #include <pwd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a host finds the game's assets and where the game may write, for the programs
 // that run on a computer (the desktop program and the headless runner).
 #pragma once

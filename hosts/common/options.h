@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line options that the programs on a computer share (the desktop program, the
 // headless runner, the soak), read by one parser with one set of rules.
 #pragma once

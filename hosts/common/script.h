@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless runner's script language (the browser host's test runs play it too): one
 // command a line, `#` starts a comment.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/desktop/desktop_host.h"
 
 #include <dirent.h>

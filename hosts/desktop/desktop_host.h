@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop program's answers to the game's four host requests, as a family's computer
 // should give them: no advertisements, a real exit dialog, a note that there are no other
 // games yet, and the shared picture copied into the user's pictures folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/desktop/dialog.h"
 
 #include <SDL.h>

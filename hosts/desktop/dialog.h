@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes that keep the program answering while they are up. A box runs in a process
 // of its own (the program started again with kDialogFlag), so the window's close, SIGTERM
 // and the window's own events still reach the program's loop, which can take the box down

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tidepool-salon: the game in a desktop window. The mouse is one finger, a touch screen's
 // fingers are many; Escape, Backspace and the Back key go back. Minimising the window or
 // leaving it sends the game to the background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tidepool-headless: runs the game with no display, from a script, as fast as the machine
 // draws. Game time advances exactly 1/60 s a frame from the first renderer initialisation.
 // Tests, screenshots and benchmarks drive the game through it.

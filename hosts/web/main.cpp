@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in a web browser: WebAssembly with WebGL 1 on the page's canvas. The page
 // (index.html, runtime.js) downloads the asset pack, decodes its pictures and calls
 // tidepool_launch; from then on every animation frame of the browser is a frame of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's half of the browser host (linked in front of the game's code): picture
 // decoding, property lists, PNG encoding, Web Audio, pointers, the Back button, the
 // host's dialogs and the parental gate. The C++ half calls in through Module.tidepool.

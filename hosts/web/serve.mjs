@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static server for the built page, for a local try and for the browser tests. It
 // listens on 127.0.0.1 only and serves files inside its folder only: paths that lead out
 // of it (.., symbolic links, encoded tricks) are refused.

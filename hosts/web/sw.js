@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the page, its code and the asset pack for offline play. tools/web.sh writes the
 // build's own version and file list in place of the two markers below; a new build is
 // a new cache, and the old one is deleted once the new one is complete.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application shell: launch configuration, background and foreground, the second
 // renderer initialisation after a lost drawing context, the design-space factors and
 // the host requests.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the built asset folder against the list of names the game reads.
 
 Every listed file must exist and decode: PNG (chunks, CRCs, zlib stream,

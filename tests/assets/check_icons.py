@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures the item and category icons the way a child's eye meets them.
 
 Each icon is drawn on a bubble: the item icons on the round bubble baked into their

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the built sounds by listening to them the way a meter does.
 
   * loudness: the RMS over the whole decoded file of every effect and voice line lies

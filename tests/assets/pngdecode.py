@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads an 8-bit PNG (no interlace) into RGBA rows, checking chunks, CRCs, the zlib
 stream and the scanline filters on the way."""
 import struct

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The asset checks must reject the faults they exist for.  The manifest check: a
 missing file, a blank or corrupt picture, identical variants, a broken sound, a
 particle definition whose texture is missing.  The sound check: a file louder or

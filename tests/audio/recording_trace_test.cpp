@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared engine, the recording backend and the trace decorator (no sound device needed).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

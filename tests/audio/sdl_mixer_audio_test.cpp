@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2_mixer backend, heard through SDL's disk driver: the mixed output goes to a raw
 // file (signed 16-bit stereo, written in real time) that the tests read back.
 // Fixture sounds are sine tones on one stereo side only, so one window of output tells

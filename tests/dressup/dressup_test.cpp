@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dress-up wardrobe: the heroine in every chosen part, the category and item lists,
 // and the look carried to and from the make-up table.
 #include "dressup/dress_up.h"

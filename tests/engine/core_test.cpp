@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene graph, scheduler, actions and input of the engine, without drawing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset folder and the writable folder: what an asset name may reach, what the picture
 // writer leaves behind when its process dies, and why a write failed.
 #include <gtest/gtest.h>

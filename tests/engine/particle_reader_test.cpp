@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The particle-definition reader: numbers outside what a field can hold are refused with
 // the definition's defaults, and a count past the cap says what it asked.
 #include <gtest/gtest.h>

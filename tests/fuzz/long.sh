@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The long fuzz run, for when a reader changes: each target for SECONDS (default 900),
 # side by side, in build-asan/ (configured with Clang and the sanitizers when missing).
 #   tests/fuzz/long.sh [SECONDS] [png|particles|script ...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the particle-definition reader. Each input is a definition file; the effect
 // is created, run for a few frames and drawn into a renderer that checks every batch:
 // whole triangles, every index inside its vertices, finite positions, a picture to draw.

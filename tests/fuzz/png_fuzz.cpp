@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: PNG decoding from memory and from a file. Both must agree, and a picture
 // they return has the size it says, within the limit asked.
 #include <unistd.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs one fuzz target.
 #   run.sh short TARGET CORPUS WORK RUNS    every committed input, then RUNS new ones from
 #                                           seed 1 (what CTest runs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the headless runner's script reader, with the promises its header makes.
 //   refused: error is "line N: ..." naming a line of the text, and the script is empty;
 //   taken:   events in frame order, no more than the cap, each from a line of the text,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the desktop program puts a shared picture: the user's pictures folder, a new file
 // every time, never over an existing one.
 #include <gtest/gtest.h>

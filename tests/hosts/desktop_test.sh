@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The desktop program in a real window under a virtual X display: it starts, shows the
 # splash and then the title, and quits cleanly when asked, also while a message box is up
 # (SIGTERM, and the window's close). Usage: desktop_test.sh PROGRAM ASSETS WORKDIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host contract: the shared option parser's rules, and the order in which the shared
 // sequence starts the game, answers calls made out of order, pauses, lets a drawing
 // context go and takes a new one, and shuts down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless runner as the host tests start it: in the sanitizer build through the
 // wrapper that runs it again when its leak checker crashed itself at exit.
 #pragma once

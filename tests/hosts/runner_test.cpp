@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless runner as tools use it: a script in, shots and a timed trace out.
 #include <gtest/gtest.h>
 #include <signal.h>

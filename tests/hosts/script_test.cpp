@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless runner's script language: what each command becomes, and what is refused.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every surface shape through the headless runner: the game keeps its 3:4 portrait frame,
 // centred and as large as fits, the same picture as at 768 x 1024 only scaled, with the
 // underwater world in the margins (never black), and touches that land in the margins are

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Asks an X window to close, as a window manager's close button does: a WM_DELETE_WINDOW
 message of the WM_PROTOCOLS kind. Usage: x11_close.py WINDOW_ID (decimal or 0x...)."""
 import ctypes

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks a screenshot (xwd of the root window) of the desktop program: the window at
 WX,WY of WW x WH must show the game's 3:4 frame, centred and as large as fits, and around
 it margins that are never black and carry the picture on across the frame's edges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/journeys/journey_run.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the headless runner on a journey script and reads back what it left: the log's
 // trace lines with their game times, the exit status, the shots and the writable folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds journey scripts for the headless runner at 768 x 1024: the places a finger lands on
 // each screen (frame pixels, origin top left), and the waits the screens need.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-game journeys through the headless runner: real drawing, the real audio engine on a
 // silent output, and the trace lines it writes.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """tools/check_layers.py on a small tree: base <- mid <- top, plus a system library.
 
     check_layers_test.py PATH_TO_check_layers.py

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Places the main thread's block of a loaded library's thread-local storage 16 bytes past a
 // page, makes it and a second thread's block the only holders of a heap allocation each,
 // leaves the second thread running, and exits for the leak check.

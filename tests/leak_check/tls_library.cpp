@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library loaded at run time whose thread-local storage is one 24-byte block, as large as
 // libLLVM's: the C library allocates a thread's block on its first use in that thread.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A running make-up table for tests, and a renderer that records what is drawn (so the
 // brush's stamps can be counted and placed without a GL device).
 #pragma once

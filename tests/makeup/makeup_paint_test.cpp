@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting with the make-up tools: pick-up, the snapshot at first contact, the stamp line,
 // and where the tool goes at release.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The make-up item panel: categories open their lists, eyes, hair and eyelashes change
 // after the star flight, colours bring their tool out.
 #include "engine/scene/particle_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The make-up table as it is built: the face shows the look, tools and lists wait outside
 // the window, the category bar slides in, and the drawing order.
 #include "engine/scene/particle_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every make-up tool paints where its drawn tip is: held so that its tip sits on its face
 // layer, the stroke lets that layer's colour show right under the tip.
 #include <cmath>

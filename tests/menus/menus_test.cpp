@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splash, title and activity selection, driven through the engine with the recording
 // audio backend and a recording host bridge.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures decoded ahead on the worker thread give exactly what decoding on the spot gives,
 // and only what was asked for, still wanted and still fitting.
 #include "engine/render/picture_prefetch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each screen's list of pictures to decode ahead is the set of pictures building it loads.
 #include <gtest/gtest.h>
 

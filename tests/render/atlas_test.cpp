@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Atlas pages: room for pictures, room given back and taken again, and what a picture put
 // where another one was shows.
 #include <random>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures added to an atlas page after it went to the GPU show, on the page's first shelf
 // and on later ones, and do not disturb those already there, also after a lost context; a
 // page's texture grows and shrinks with the shelves in use and keeps every picture on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compositing: premultiplied pictures, the erase blend of the brush and the
 // fill-the-holes blend of the overlays.
 #include "engine/scene/render_texture.h"

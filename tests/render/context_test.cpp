@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A lost drawing context: every kind of GPU object comes back, nothing leaks on a context
 // that survives, and a saved copy never replaces newer contents.
 #include "engine/render/gpu_object.h"

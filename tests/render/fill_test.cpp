@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing less for the same picture: pictures drawn only where they are visible, and grid
 // passes bounded to what their subtree drew.
 #include <functional>

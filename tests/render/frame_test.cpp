@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame: exact-fit scissors, draw-call batching, the waves effect.
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"

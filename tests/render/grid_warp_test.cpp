@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rippling groups drawn straight, their triangles cut along the grid and moved, against
 // the same groups drawn through the off-screen grid pass.
 #include <algorithm>

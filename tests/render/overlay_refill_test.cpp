@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spa's hole-filling overlay drawn only where it can still change a pixel: the settling
 // counts against the real blender, and bounded draws against whole ones.
 #include <random>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Particles drawn as their picture's outline: the polygon around what a filtered sample can
 // read, instead of the whole square.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Particle effects: free particles that stay where they were born, both emitter kinds,
 // finite and endless runs.
 #include "engine/scene/node.h"

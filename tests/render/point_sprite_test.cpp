@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Upright squares drawn as point sprites, and untinted batches drawn without the vertex
 // colour, against the general path (the renderer's shortcuts turned off): the same pixels
 // covered, colours within the rounding of where the picture is sampled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Broken and hostile picture and particle files: one log line, an empty result, no crash.
 #include <zlib.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up of the drawing tests: a headless surface per frame size, the renderer on
 // it, a scratch asset and writable folder, and small picture-file helpers.
 #pragma once

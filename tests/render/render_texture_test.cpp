@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Render textures: saving, lining up with the live tree, surviving a lost context.
 #include <png.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures that are soft rounds of one colour: which pictures are found to be one, and, drawn
 // from their profile, the same pixels as drawn from their texels (the renderer's shortcuts
 // turned off).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings panel on a small activity-like screen that carries the backdrop.
 #include <sys/stat.h>
 #include <unistd.h>

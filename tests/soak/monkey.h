@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak's player: plans gestures against what the running screen shows (its sprites,
 // found by picture name) and plays them out frame by frame through the director's input
 // entry points, plus the host's faults (background, lost drawing context), all through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tidepool-soak: a seeded monkey that plays the whole game in one process, the way a host
 // drives it: a headless drawing surface, the GL renderer, the SDL2_mixer audio engine on a
 // silent output with the trace on, and the game launched through the hosts' renderer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A running spa screen for tests, on the shared game fixture: touches are given as the
 // points the finger lands on (spa-layer or tool-layer points, mapped to frame pixels).
 #pragma once

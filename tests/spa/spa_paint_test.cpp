@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Face painting with the soap, the shower and the two mask brushes: stamping into the
 // paint texture, the spacing of stamps, coverage counting and the looping sounds.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spa screen as built, its tool pages, Reset, the face snapshot, the cucumber return
 // and the Back key.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spot tools (tweezers, pimple remover), the towel and the steamer, the dirt wipe and
 // the cucumber slices.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spa touch dispatch: which tool a new touch picks up, what picking up does, and how each
 // tool goes back when the finger lifts.
 #include <gmock/gmock.h>

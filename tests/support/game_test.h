@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared test fixture for the game's screens: a director at 768 x 1024 design units,
 // the recording audio backend, a recording host bridge, the built assets, captured log
 // lines, and helpers that step frames and send touches in design coordinates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmark of the browser build (run on purpose, never as a test):
 //   node tests/web/bench.mjs
 // Download sizes; time from navigation to the first drawn frame and to the title on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's journeys played in Chromium through the page's test mode: a script of the
 // headless runner's language, 1/60 s of game time a frame, a fixed seed, and the trace
 // lines the native journeys check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Offline play: after a first visit the service worker holds the page, its code and the
 // asset pack, so a reload with the server gone still reaches the title. A new build
 // served at the same address replaces the old cache, leaving one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page with real input: Chromium's own touch, mouse and key events (DevTools input),
 // the browser's back button, the host's dialogs, the parental gate and the share's
 // download. The game runs on real time here, so the test waits for trace lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The static server serves the files inside its folder and nothing else, on 127.0.0.1.
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser draws what the native headless runner draws: one script's shots taken in
 // Chromium (WebGL 1 on SwiftShader) and by tidepool-headless (GL ES 2.0 on Mesa) at the
 // same size are compared by their mean absolute difference per channel (0..255 scale).

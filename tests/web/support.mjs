@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the browser tests: the built page on a server of its own, Debian's
 // Chromium through puppeteer-core, test runs of the headless runner's script language,
 // the headless runner itself, and PNG pictures compared channel by channel.

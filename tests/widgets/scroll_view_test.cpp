@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The item list on a small test screen: layout, drag, glide, spring-back, scroll bar,
 // taps and clipping.
 #include <array>

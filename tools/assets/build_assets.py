@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Builds the game's asset folder from the sources under assets/.
 
 Every directory assets/<group>/ is one group.  A group may hold:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Composes the layered heroine of each screen as the game places her, for checking by eye.
 
     python3 tools/assets/compose_heroine.py OUTDIR [--assets BUILT_ASSET_DIR]

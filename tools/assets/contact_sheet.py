@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes a labelled contact sheet of the built pictures.
 
 usage: contact_sheet.py OUT.png [--dir ASSETS_DIR] [--cell 150] [--cols 10] [--match SUBSTRING ...]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The drawing kit of every asset script: colour maths, and two ways to write an SVG.
 
 * `Doc` collects elements drawn in screen units, y up (what the player finally sees on

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The colours of every picture: the underwater palette of the scenery and the buttons,
 and the heroine's and every item family's (item n has colour n on both activities)."""
 

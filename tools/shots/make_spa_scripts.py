@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the two spa shot scripts, spa_play.script and spa_paint.script, beside itself.
 
 Strokes are laid out in spa-layer or tool-layer points (the spa layer is squeezed to 0.75

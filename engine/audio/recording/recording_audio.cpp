@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/audio/recording/recording_audio.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An audio backend for tests: plays nothing, records every call in order and keeps the
 // state a real engine would have (volumes, the music track, which looping effects still play).
 //

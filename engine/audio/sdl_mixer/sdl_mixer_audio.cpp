@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Effects are decoded whole on first use and kept by name; music streams from its file.
 // Each effect plays on a mixer channel of its own; the engine remembers which id it put on
 // which channel, and a channel counts as ours only while it still plays the chunk we put

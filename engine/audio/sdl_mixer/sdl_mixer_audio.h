@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio backend on SDL2_mixer: WAV, OGG and MP3 files from the asset folder.
 #pragma once
 #include <memory>

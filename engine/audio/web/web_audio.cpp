@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine side keeps ids and volumes and finds the files; the JavaScript half
 // (hosts/web/runtime.js, Module.tidepool.audio) decodes each file once with
 // decodeAudioData and plays it on a gain node for music or one for effects.

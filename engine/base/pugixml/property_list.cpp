@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/base/property_list.h"
 
 #include <sys/stat.h>

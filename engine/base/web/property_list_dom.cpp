@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Property lists read by the browser's DOMParser. The walk is the native reader's: the
 // <dict> inside the root <plist>, each <key> element with the next element after it
 // (comments and whitespace skipped), numbers read from their text by the same strtod.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless surface: EGL on Mesa's surfaceless platform (llvmpipe on machines without
 // a GPU), drawing into a pbuffer the size of the frame. Needs no display.
 #include <EGL/egl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window surface: an SDL2 window with a GL ES 2.0 context. Where the X server's GLX
 // cannot make GL ES contexts, the context is made through EGL instead.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's drawing surface: an SDL2 window with a GL ES 2.0 context. The desktop
 // program gets the window from here for what only a window has (dialogs parented to it,
 // its events, its size in window coordinates).

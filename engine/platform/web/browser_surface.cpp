@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/platform/web/browser_surface.h"
 
 #include <emscripten/html5.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's drawing surface: a WebGL 1 context on a page's canvas, through
 // emscripten's HTML5 API. WebGL 1 is OpenGL ES 2.0, so the renderer is the native one.
 #pragma once

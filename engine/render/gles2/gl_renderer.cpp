@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/gles2/gl_renderer.h"
 
 #include <GLES2/gl2.h>

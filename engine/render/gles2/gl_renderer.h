@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OpenGL ES 2.0 renderer: a batch that collects consecutive triangles with the same
 // texture and blend into one draw call (streamed into one vertex buffer kept for the
 // renderer's life; a batch of quads only draws with a fixed index buffer, since every quad's

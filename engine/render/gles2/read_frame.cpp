@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading back the surface's frame, shared by both surfaces.
 #include <GLES2/gl2.h>
 

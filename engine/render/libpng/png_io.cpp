@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/png_io.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG decoding and encoding by the browser. The page decodes every picture of the asset
 // pack ahead of time (createImageBitmap, no colour conversion); decoding here hands its
 // pixels over synchronously. Encoding draws the rows on a canvas and takes its PNG.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 import org.tidepool.salon.TidepoolActivity;
 import org.tidepool.salon.TidepoolRenderer;
 

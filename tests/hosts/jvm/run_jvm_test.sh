@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Compiles the Java host (with the given TidepoolActivity variant), runs it in a JVM
 # against libtidepool, and checks its log. Usage:
 #   run_jvm_test.sh VARIANT LIBDIR HELPERDIR ASSETS WORKDIR SOURCES...

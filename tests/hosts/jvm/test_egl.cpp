@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JVM test's stand-in for a GL surface view: a GL ES 2.0 context on Mesa's
 // surfaceless EGL, made current on the calling thread, that can be destroyed and made anew,
 // a pixel read-back, the swap that follows each frame, and the C heap in use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 package org.tidepool.salon;
 
 /** The test's host activity: counts the game's requests (this one has no moreApps). */
