@@ -18,8 +18,8 @@ using PlistDict = std::unordered_map<std::string, PlistValue>;
 
 // Reads the file's <plist><dict>: each <key> with the value element after it. Other
 // value types (arrays, data, dates, nested dictionaries) are skipped. A file missing,
-// larger than maxBytes, not well-formed or without a dictionary gives false and a
-// short reason.
+// unreadable (the reason says what the system said), larger than maxBytes, not
+// well-formed or without a dictionary gives false and a short reason.
 bool readPropertyList(const std::string& path, long maxBytes, PlistDict& dict, std::string& why);
 
 }  // namespace reef

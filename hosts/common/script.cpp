@@ -17,7 +17,10 @@ bool number(const std::string& s, double& v) {
   char* end = nullptr;
   errno = 0;
   v = std::strtod(s.c_str(), &end);
-  return errno == 0 && end && *end == '\0' && std::isfinite(v);
+  if (!end || *end != '\0' || !std::isfinite(v)) return false;
+  // strtod says ERANGE for a number too close to 0 as well (1e-320): still a number, and
+  // as good as 0 for a time or a position. Only an overflow is refused.
+  return errno == 0 || (errno == ERANGE && std::fabs(v) <= DBL_MIN);
 }
 
 // A finger position: a number a float holds.

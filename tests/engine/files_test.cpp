@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The asset folder and the writable folder: what an asset name may reach, what the picture
 // writer leaves behind when its process dies, and why a write failed.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +20,7 @@
 
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
+#include "engine/base/property_list.h"
 #include "engine/base/ref.h"
 #include "engine/render/png_io.h"
 #include "engine/render/texture.h"
@@ -123,6 +127,60 @@ TEST_F(Files, HalfWrittenPicturesOfDeadProcessesAreRemovedWhenTheFolderIsSet) {
   EXPECT_TRUE(fs::exists(dir + "/" + ours));
   for (const char* name : kept) EXPECT_TRUE(fs::exists(dir + "/" + name)) << name;
   EXPECT_TRUE(fs::is_directory(dir + "/folder.tmp" + std::to_string(INT_MAX - 7)));
+}
+
+// The reason readPropertyList gives for `path`, read as a user that is not root (file
+// permissions do not stop root), in a child process so that this one keeps its rights.
+std::string readReasonAsAUser(const std::string& path) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(1);
+    PlistDict dict;
+    std::string why;
+    if (readPropertyList(path, 1 << 20, dict, why)) why = "read";
+    (void)!write(out[1], why.data(), why.size());
+    _exit(0);
+  }
+  close(out[1]);
+  std::string why;
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) why.append(buf, size_t(n));
+  close(out[0]);
+  waitpid(pid, nullptr, 0);
+  return why;
+}
+
+TEST_F(Files, APropertyListThatCannotBeReadSaysWhy) {
+  const std::string dir = root + "/plists";
+  const std::string good = "<plist><dict><key>a</key><real>1</real></dict></plist>";
+  writeFile(dir + "/locked.plist", good);
+  fs::permissions(dir + "/locked.plist", fs::perms::none);
+  writeFile(dir + "/big.plist", good + std::string((1 << 20) + 1, ' '));
+  writeFile(dir + "/broken.plist", "<plist><dict><key>a</key>");
+  writeFile(dir + "/fine.plist", good);
+  fs::create_directories(dir + "/folder.plist");
+  ASSERT_EQ(mkfifo((dir + "/pipe.plist").c_str(), 0644), 0);
+  fs::permissions(root, fs::perms::others_exec, fs::perm_options::add);
+  const struct {
+    const char* file;
+    std::string why;
+  } cases[] = {
+      {"locked.plist", std::string("could not be read (") + std::strerror(EACCES) + ")"},
+      {"missing.plist", "missing"},
+      {"big.plist", "larger than 1 MiB"},
+      {"broken.plist", "not well-formed XML (Start-end tags mismatch)"},
+      {"folder.plist", "could not be read (not a regular file)"},
+      {"pipe.plist", "could not be read (not a regular file)"},
+      {"fine.plist", "read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(readReasonAsAUser(dir + "/" + c.file), c.why);
+  }
 }
 
 TEST_F(Files, AFailedWriteSaysWhyAndLeavesNothing) {

@@ -106,6 +106,21 @@ TEST(Script, ScriptsThatWouldFillTheMemoryAreRefusedAtTheLineThatDoesIt) {
   EXPECT_TRUE(s.events.empty());
 }
 
+TEST(Script, NumbersTooCloseToZeroForADoubleAreZero) {
+  headless::Script s;
+  std::string error;
+  ASSERT_TRUE(
+      headless::parseScript("1 tap 1e-320 5\n2 drag 0 0 -4e-400 1 1e-330\n1e-310 back\n", s, error))
+      << error;
+  ASSERT_EQ(s.events.size(), 6u);
+  EXPECT_EQ(s.events[0].op, Op::Back);
+  EXPECT_EQ(s.events[0].frame, 0);
+  EXPECT_EQ(s.events[1].x, 0.0f);
+  EXPECT_EQ(s.events[1].y, 5.0f);
+  EXPECT_EQ(s.events[5].x, 0.0f);  // the drag's end, one frame long
+  EXPECT_EQ(s.events[5].frame, 122);
+}
+
 TEST(Script, EmptyScriptHasNoEvents) {
   headless::Script s;
   std::string error;
