@@ -23,6 +23,9 @@ $SUDO apt-get install -y --no-install-recommends libsfml-dev
 # web build and its browser tests: Debian's emscripten and chromium, node and npm (kept when
 # already there), then the pinned test packages of package-lock.json
 $SUDO apt-get install -y --no-install-recommends emscripten chromium
+# the same journeys in Firefox ESR (WebDriver BiDi) and WebKit (WebKitWebDriver's MiniBrowser),
+# both in a window under the virtual display above
+$SUDO apt-get install -y --no-install-recommends firefox-esr webkit2gtk-driver
 command -v node >/dev/null || $SUDO apt-get install -y --no-install-recommends nodejs
 command -v npm >/dev/null || $SUDO apt-get install -y --no-install-recommends npm
 (cd "$(dirname "$0")/.." && npm ci --no-audit --no-fund)
