@@ -11,6 +11,12 @@
 #       a system header (or a prefix ending in / or _) that only TARGET's linkers may include.
 #   tidepool_game_modules()
 #       adds the game's folders, one library each, from the bottom up.
+#
+# TIDEPOOL_FOLDER_LAYERS orders the folders of the code from the bottom up, one layer an
+# entry; the folders of one layer stand side by side. Besides the links, the check holds
+# every file to it: a file includes only from its own folder and from folders of lower
+# layers, never from one above or beside its own (so an activity never includes another).
+# Folders it does not name (tests, benchmarks, tools) may include anything they link.
 #   tidepool_layering_check()
 #       called once at the end of the top-level CMakeLists.txt: writes the module graph and
 #       adds the check (tools/check_layers.py) that every layered target builds after, so an
@@ -111,6 +117,14 @@ function(tidepool_layering_check)
   foreach(line IN LISTS system_headers)
     string(APPEND text "${line}\n")
   endforeach()
+  set(rank 0)
+  foreach(layer IN LISTS TIDEPOOL_FOLDER_LAYERS)
+    string(REPLACE " " ";" folders "${layer}")
+    foreach(folder IN LISTS folders)
+      string(APPEND text "layer\t${rank}\t${folder}\n")
+    endforeach()
+    math(EXPR rank "${rank} + 1")
+  endforeach()
   set(manifest ${CMAKE_BINARY_DIR}/module_graph.txt)
   file(CONFIGURE OUTPUT ${manifest} CONTENT "${text}" @ONLY)
 
@@ -128,9 +142,16 @@ function(tidepool_layering_check)
 endfunction()
 
 # The game's folders, each a library of its own, from the bottom up: the shell below every
-# screen, the widgets and the settings panel, the screens, and the app above them all.
+# screen, the widgets and the settings panel, the screens, and the app above them all. The
+# engine sits below them and the hosts above.
+set(TIDEPOOL_GAME_LAYERS shell "widgets settings" "menus spa makeup dressup" app)
+set(TIDEPOOL_FOLDER_LAYERS engine ${TIDEPOOL_GAME_LAYERS} hosts)
+
 macro(tidepool_game_modules)
-  foreach(tidepool_dir shell widgets settings menus spa makeup dressup app)
-    add_subdirectory(${tidepool_dir})
+  foreach(tidepool_layer IN LISTS TIDEPOOL_GAME_LAYERS)
+    string(REPLACE " " ";" tidepool_dirs "${tidepool_layer}")
+    foreach(tidepool_dir IN LISTS tidepool_dirs)
+      add_subdirectory(${tidepool_dir})
+    endforeach()
   endforeach()
 endmacro()

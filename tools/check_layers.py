@@ -7,12 +7,16 @@ one line per target:
 
     name <TAB> files <TAB> link libraries <TAB> interface link libraries
 
-(lists separated by ';'), and lines "header <TAB> prefix <TAB> target" naming the library
-target that a system header belongs to. A source file of a module may include its own
-files, the files of the modules it links and whatever those pass on publicly (the same
-rule CMake follows for include paths); a header may include only its own module's files
-and what the module passes on publicly, since every includer of the header sees them too.
-A system header that belongs to a declared library needs that library the same way.
+(lists separated by ';'), lines "header <TAB> prefix <TAB> target" naming the library
+target that a system header belongs to, and lines "layer <TAB> rank <TAB> folder" ranking
+the top-level folders from the bottom up (TIDEPOOL_FOLDER_LAYERS). A source file of a
+module may include its own files, the files of the modules it links and whatever those
+pass on publicly (the same rule CMake follows for include paths); a header may include
+only its own module's files and what the module passes on publicly, since every includer
+of the header sees them too. A system header that belongs to a declared library needs that
+library the same way. Whatever the links say, a file in a ranked folder includes nothing
+from a folder of a higher rank, nor from another folder of its own rank; files of folders
+without a rank may include what they link.
 
     check_layers.py SOURCE_ROOT MANIFEST [STAMP]
 
@@ -40,7 +44,8 @@ def clean(items):
 
 
 def read_manifest(path):
-    targets, headers = {}, []
+    """The targets, the system headers and the folder ranks of a manifest."""
+    targets, headers, ranks = {}, [], {}
     with open(path, encoding='utf-8') as f:
         for line in f:
             line = line.rstrip('\n')
@@ -50,13 +55,36 @@ def read_manifest(path):
             if fields[0] == 'header':
                 headers.append((fields[1], fields[2]))
                 continue
+            if fields[0] == 'layer':
+                ranks[fields[2]] = int(fields[1])
+                continue
             name, files, links, iface = (fields + ['', '', ''])[:4]
             targets[name] = {
                 'files': [os.path.normpath(p) for p in files.split(';') if p],
                 'links': clean(links),
                 'iface': clean(iface),
             }
-    return targets, headers
+    return targets, headers, ranks
+
+
+def folder_order(ranks):
+    """The ranked folders from the bottom up, those of one rank side by side:
+    'engine < shell < widgets, settings < ...'."""
+    by_rank = {}
+    for folder, rank in ranks.items():
+        by_rank.setdefault(rank, []).append(folder)
+    return ' < '.join(', '.join(by_rank[r]) for r in sorted(by_rank))
+
+
+def folder_problem(ranks, from_folder, to_folder):
+    """Why a file in from_folder may not include one in to_folder, or None."""
+    if from_folder == to_folder or from_folder not in ranks or to_folder not in ranks:
+        return None
+    if ranks[to_folder] > ranks[from_folder]:
+        return f'{to_folder}/ is above {from_folder}/'
+    if ranks[to_folder] == ranks[from_folder]:
+        return f'{to_folder}/ stands beside {from_folder}/'
+    return None
 
 
 class Graph:
@@ -99,7 +127,12 @@ def resolve(root, including, spelled):
     return None
 
 
-def check(root, targets, headers):
+def top_folder(root, path):
+    return os.path.relpath(path, root).split(os.sep)[0]
+
+
+def check(root, targets, headers, ranks=None):
+    ranks = ranks or {}
     root = os.path.normpath(os.path.abspath(root))
     graph = Graph(targets)
     owners = {}
@@ -122,6 +155,11 @@ def check(root, targets, headers):
                     spelled = m.group(2)
                     found = resolve(root, path, spelled)
                     if found:
+                        why = folder_problem(ranks, top_folder(root, path), top_folder(root, found))
+                        if why:
+                            problems.append(f'{where}:{number}: includes {spelled}, but {why} '
+                                            f'(folders from the bottom up: {folder_order(ranks)})')
+                            continue
                         held_by = owners.get(found)
                         if not held_by:
                             problems.append(f'{where}:{number}: includes {spelled}, which belongs '
@@ -150,8 +188,8 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     root, manifest = argv[1], argv[2]
-    targets, headers = read_manifest(manifest)
-    problems = check(root, targets, headers)
+    targets, headers, ranks = read_manifest(manifest)
+    problems = check(root, targets, headers, ranks)
     for p in problems:
         print(f'layering: {p}', file=sys.stderr)
     if problems:

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""tools/check_layers.py on a small tree: base <- mid <- top, plus a system library.
+"""tools/check_layers.py on a small tree: base <- mid <- top, plus a system library; and the
+folder order the build declares.
 
-    check_layers_test.py PATH_TO_check_layers.py
+    check_layers_test.py PATH_TO_check_layers.py [MODULE_GRAPH]
+
+MODULE_GRAPH is the build's module_graph.txt; without it the checks of the game's own
+folder order are skipped.
 """
 import os
 import sys
@@ -13,10 +17,15 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv.pop(1))))
 import check_layers  # noqa: E402
 
+MODULE_GRAPH = sys.argv.pop(1) if len(sys.argv) > 1 else None
+
 # The graph: mid links base (PUBLIC or PRIVATE, per case); top links mid PRIVATE; sys_lib is
-# a system library only mid links; loose.h belongs to no module.
-FILES = ['base/base.h', 'base/base.cpp', 'mid/mid.h', 'mid/mid.cpp', 'top/top.h', 'top/top.cpp',
-         'loose/loose.h']
+# a system library only mid links; loose.h belongs to no module. The folders rank base <
+# mid, side < top. Two links cross that order, which the folder rule refuses whatever the
+# graph says: side links mid (beside it), and low, a module of files in base/, links top.
+# tool/ has no rank and links top.
+FILES = ['base/base.h', 'base/base.cpp', 'base/low.cpp', 'mid/mid.h', 'mid/mid.cpp',
+         'side/side.cpp', 'top/top.h', 'top/top.cpp', 'tool/tool.cpp', 'loose/loose.h']
 
 # (file that gets the include, the include line, how mid links base, a problem expected)
 CASES = [
@@ -35,19 +44,32 @@ CASES = [
     ('top/top.cpp', '#include <sys_lib/api.h>', 'PUBLIC', True),   # mid links it PRIVATE
     ('base/base.cpp', '#include <vector>', 'PUBLIC', False),
     ('base/base.cpp', '// #include "top/top.h"', 'PUBLIC', False),  # a comment
+    # The folder order, where the links allow the include.
+    ('base/low.cpp', '#include "top/top.h"', 'PUBLIC', True),      # a folder above
+    ('base/low.cpp', '#include "base/base.h"', 'PUBLIC', False),   # its own folder
+    ('side/side.cpp', '#include "mid/mid.h"', 'PUBLIC', True),     # a folder beside
+    ('side/side.cpp', '#include "base/base.h"', 'PUBLIC', False),  # a folder below
+    ('tool/tool.cpp', '#include "top/top.h"', 'PUBLIC', False),    # no rank: links decide
 ]
 
 
 def manifest(root, mid_links_base):
-    def files(module):
-        return ';'.join(os.path.join(root, f) for f in FILES if f.startswith(module + '/'))
+    def files(prefix):
+        return ';'.join(os.path.join(root, f) for f in FILES if f.startswith(prefix))
     base_iface = 'base' if mid_links_base == 'PUBLIC' else '$<LINK_ONLY:base>'
     return '\n'.join([
-        f'base\t{files("base")}\t\t',
-        f'mid\t{files("mid")}\tbase;::@(0x1234);sys_lib;::@\t{base_iface};$<LINK_ONLY:sys_lib>',
-        f'top\t{files("top")}\tmid\t$<LINK_ONLY:mid>',
+        f'base\t{files("base/base")}\t\t',
+        f'low\t{files("base/low")}\ttop;base\t',
+        f'mid\t{files("mid/")}\tbase;::@(0x1234);sys_lib;::@\t{base_iface};$<LINK_ONLY:sys_lib>',
+        f'side\t{files("side/")}\tmid;base\t',
+        f'top\t{files("top/")}\tmid\t$<LINK_ONLY:mid>',
+        f'tool\t{files("tool/")}\ttop\t',
         'sys_lib\t\t\t',
         'header\tsys_lib/\tsys_lib',
+        'layer\t0\tbase',
+        'layer\t1\tmid',
+        'layer\t1\tside',
+        'layer\t2\ttop',
     ]) + '\n'
 
 
@@ -73,6 +95,40 @@ class CheckLayersTest(unittest.TestCase):
                 code, stamped = self.run_case(path, line, mid_links_base)
                 self.assertEqual(code, 1 if expect_problem else 0)
                 self.assertEqual(stamped, not expect_problem)
+
+
+# The game's folders as the build ranks them: (including folder, included folder, allowed).
+GAME_CASES = [
+    ('shell', 'engine', True),
+    ('engine', 'shell', False),
+    ('shell', 'app', False),       # the shell knows no screen, nor the screen map
+    ('shell', 'spa', False),
+    ('widgets', 'shell', True),
+    ('widgets', 'settings', False),
+    ('settings', 'widgets', False),
+    ('spa', 'settings', True),
+    ('makeup', 'widgets', True),
+    ('spa', 'makeup', False),      # an activity never includes another
+    ('dressup', 'makeup', False),
+    ('menus', 'spa', False),
+    ('app', 'spa', True),          # the screen map knows every screen
+    ('app', 'menus', True),
+    ('app', 'hosts', False),
+    ('hosts', 'app', True),
+    ('hosts', 'engine', True),
+    ('tests', 'app', True),        # tests and benchmarks may include anything
+    ('bench', 'spa', True),
+]
+
+
+@unittest.skipUnless(MODULE_GRAPH, 'no module graph given')
+class GameFolderOrderTest(unittest.TestCase):
+    def test_game_folders(self):
+        _, _, ranks = check_layers.read_manifest(MODULE_GRAPH)
+        for source, target, allowed in GAME_CASES:
+            with self.subTest(source=source, target=target):
+                problem = check_layers.folder_problem(ranks, source, target)
+                self.assertEqual(problem is None, allowed, problem)
 
 
 if __name__ == '__main__':
