@@ -28,20 +28,6 @@ constexpr Vec2 kHairs[10] = {{242.28f, 696.79f}, {225.31f, 682.74f}, {220.34f, 7
                              {392.05f, 681.66f}, {407.07f, 712.56f}, {428.04f, 685.76f},
                              {445.97f, 705.65f}};
 
-// Tools in panel order, with their pictures and resting places.
-struct ToolSpec {
-  const char* picture;
-  Vec2 rest;
-};
-constexpr ToolSpec kTools[14] = {
-    {"soap_tray.png", {130.54f, 167.50f}}, {"soap.png", {117.46f, 191.49f}},
-    {"shower_1.png", {390.97f, 166.63f}},  {"towel.png", {633.57f, 169.66f}},
-    {"mask_p_1.png", {106.55f, 158.64f}},  {"spa_brush_1.png", {139.51f, 195.59f}},
-    {"mask_p_2.png", {106.55f, 158.64f}},  {"spa_brush_2.png", {139.51f, 195.59f}},
-    {"puker_1.png", {235.25f, 196.46f}},   {"pimple_remover.png", {496.87f, 195.59f}},
-    {"cuke_tray.png", {181, 168}},         {"cucumber_2.png", {131, 168}},
-    {"cucumber_2.png", {231, 168}},        {"steamer.png", {413, 215}}};
-
 constexpr Vec2 kPimples[10] = {{215.37f, 489.96f}, {378.11f, 531.88f}, {469.86f, 540.96f},
                                {406.96f, 478.07f}, {354.12f, 406.10f}, {310.25f, 693.76f},
                                {256.32f, 745.63f}, {239.36f, 540.96f}, {390.11f, 775.46f},
@@ -126,16 +112,12 @@ bool spa::init() {
   layout::setScaleS(prevArrow, 1, sx, sy);
   toolLayer->addChild(prevArrow, 10);
 
-  Sprite** toolSlots[14] = {&soapTray,     &soap,      &shower,     &towel,    &maskPot1,
-                            &maskBrush1,   &maskPot2,  &maskBrush2, &tweezers, &pimpleRemover,
-                            &cucumberTray, &cucumber1, &cucumber2,  &steamer};
-  for (int i = 0; i < 14; ++i) {
-    Sprite* tool = Sprite::create(kTools[i].picture);
-    tool->setPosition(at(kTools[i].rest));
-    bool slice = (i == 11 || i == 12);
-    layout::setScaleS(tool, slice ? 0.6f : 1.0f, sx, sy);
+  for (const ToolRow& row : kToolTable) {
+    Sprite* tool = Sprite::create(row.picture);
+    tool->setPosition(at(row.rest));
+    layout::setScaleS(tool, row.scale, sx, sy);
     toolLayer->addChild(tool, 10);
-    *toolSlots[i] = tool;
+    this->*row.sprite = tool;
   }
 
   steam = ParticleSystem::create("smoke1.plist");
@@ -248,31 +230,6 @@ bool spa::init() {
 
 // --- tool pages ------------------------------------------------------------------
 
-std::vector<Sprite*> spa::allTools() const {
-  return {soapTray,   soap,     shower,        towel,        maskPot1,  maskBrush1, maskPot2,
-          maskBrush2, tweezers, pimpleRemover, cucumberTray, cucumber1, cucumber2,  steamer};
-}
-
-std::vector<Sprite*> spa::pageTools(int page) const {
-  switch (page) {
-    case 1: return {soapTray, soap, shower, towel};
-    case 2: return {maskPot1, maskBrush1, shower, towel};
-    case 3: return {maskPot2, maskBrush2, shower, towel};
-    case 4: return {tweezers, pimpleRemover};
-    case 5: return {cucumberTray, cucumber1, cucumber2, steamer, towel};
-    default: return {};
-  }
-}
-
-Vec2 spa::restDesignPoint(int index) { return kTools[index].rest; }
-
-int spa::toolIndex(const Sprite* tool) const {
-  std::vector<Sprite*> tools = allTools();
-  for (int i = 0; i < static_cast<int>(tools.size()); ++i)
-    if (tools[i] == tool) return i;
-  return -1;
-}
-
 void spa::tapNextArrow() {
   // Another finger may still hold a tool; its lift would arrive while touch input is
   // off, so let the tool go now.
@@ -283,8 +240,10 @@ void spa::tapNextArrow() {
   prevArrow->setOpacity(255);
   audio().playEffect("Tap_Sound.mp3");
   if (currentPage == 4) nextArrow->setOpacity(150);
-  for (Sprite* tool : pageTools(currentPage))
+  for (const ToolRow* row : pageTools(currentPage)) {
+    Sprite* tool = this->*row->sprite;
     slideTool(tool, 0.1f, Vec2(POSX() * -200, tool->getPositionY()));
+  }
   currentPage = std::min(currentPage + 1, 5);
   scheduleOnce(&spa::next_item, 0.3f);
 }
@@ -299,8 +258,10 @@ void spa::tapPrevArrow() {
   setTouchEnabled(false);
   nextArrow->setOpacity(255);
   if (currentPage == 2) prevArrow->setOpacity(150);
-  for (Sprite* tool : pageTools(currentPage))
+  for (const ToolRow* row : pageTools(currentPage)) {
+    Sprite* tool = this->*row->sprite;
     slideTool(tool, 0.1f, Vec2(POSX() * 1200, tool->getPositionY()));
+  }
   currentPage = std::max(currentPage - 1, 1);
   scheduleOnce(&spa::prev_item, 0.3f);
 }
@@ -308,17 +269,16 @@ void spa::tapPrevArrow() {
 void spa::showPage(float parkX) {
   Reset();
   scheduleOnce(&spa::touch_on_off, 0.2f);
-  std::vector<Sprite*> tools = allTools();
-  for (int i = 0; i < static_cast<int>(tools.size()); ++i) {
-    tools[i]->stopActionByTag(kSlideTag);
-    tools[i]->stopActionByTag(kFallTag);
-    tools[i]->setPosition(POSX() * parkX, POSY() * restDesignPoint(i).y);
+  for (const ToolRow& row : kToolTable) {
+    Sprite* tool = this->*row.sprite;
+    tool->stopActionByTag(kSlideTag);
+    tool->stopActionByTag(kFallTag);
+    tool->setPosition(POSX() * parkX, POSY() * row.rest.y);
   }
   if (currentPage >= 1 && currentPage <= 3) maskStage = currentPage;
   // The tweezers' voice line waits for the first visit of their page.
   if (currentPage == 4 && browVoiceState == 0) browVoiceState = 1;
-  for (Sprite* tool : pageTools(currentPage))
-    slideTool(tool, 0, at(restDesignPoint(toolIndex(tool))));
+  for (const ToolRow* row : pageTools(currentPage)) slideTool(this->*row->sprite, 0, at(row->rest));
 }
 
 void spa::slideTool(Sprite* tool, float delay, Vec2 to) {
@@ -372,14 +332,9 @@ void spa::photo_init() {
   refill.changedAllBut(OverlayRefill::opaqueParts(character));
   showPainted();
 
-  Sprite* overlay = nullptr;
-  if (activeTool == kSoap)
-    overlay = soapFoam;
-  else if (activeTool == kMaskBrush1)
-    overlay = faceMask1;
-  else if (activeTool == kMaskBrush2)
-    overlay = faceMask2;
-  if (!overlay) return;
+  const ToolRow* row = heldRow();
+  if (!row || !row->overlay) return;
+  Sprite* overlay = this->*row->overlay;
   overlay->setVisible(true);
   overlay->setBlendFunc({gl::ONE_MINUS_DST_ALPHA, gl::ONE});
 }

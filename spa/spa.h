@@ -7,9 +7,10 @@
 // window-sized paint texture, the brush stamps holes into it, and the tool's overlay is
 // drawn into exactly those holes.
 //
-// Files: spa.cpp (scene, layout, pages, snapshot, Back key), spa_touch.cpp (touch
-// dispatch, pick-up and release), spa_paint.cpp (soap, shower, masks), spa_spots.cpp
-// (tweezers, pimple remover), spa_wipe.cpp (towel, steamer), spa_cucumber.cpp (slices).
+// Files: spa.cpp (scene, layout, pages, snapshot, Back key), spa_tools.cpp (the table of
+// tools: what each one is and does), spa_touch.cpp (touch dispatch, pick-up and release),
+// spa_paint.cpp (soap, shower, masks), spa_spots.cpp (tweezers, pimple remover),
+// spa_wipe.cpp (towel, steamer), spa_cucumber.cpp (slices).
 #pragma once
 #include <functional>
 #include <vector>
@@ -141,12 +142,52 @@ class spa : public reef::Layer {
   // (a page change ends it).
   static constexpr int kSlideTag = 0x534c;
   static constexpr int kFallTag = 0x4641;
-  // The fourteen tools in panel order, and the tools of one page in the order they move.
-  std::vector<reef::Sprite*> allTools() const;
-  std::vector<reef::Sprite*> pageTools(int page) const;
-  // Resting place of a tool on the panel (design point, not yet placed).
-  static reef::Vec2 restDesignPoint(int toolIndex);
-  int toolIndex(const reef::Sprite* tool) const;
+  // Everything the spa knows about one of its fourteen tools. The table holds them in panel
+  // order: the order in which they are added to the tool layer, parked at a page change
+  // and hit-tested by a new touch. Trays and pots are never picked up.
+  struct ToolRow {
+    reef::Sprite* spa::*sprite;
+    const char* picture;  // on the panel
+    reef::Vec2 rest;      // its place on the panel (design point)
+    float scale = 1;      // s of the design rule at creation
+    unsigned pages = 0;   // bit n - 1 set: the tool is on page n
+    // The number `activeTool` holds while it is held; kNoTool: never picked up.
+    int number = kNoTool;
+
+    // Picking up, in this order: before, the pulse (the pot's first), the sound, the held
+    // picture, the brush's scale, `activeTool` and z 10, a fresh coverage count, after.
+    void (*beforePickUp)(spa&) = nullptr;
+    reef::Sprite* spa::*pot = nullptr;  // pulses with the tool
+    const char* pickUpSound = nullptr;
+    const char* heldPicture = nullptr;  // `picture` again at release
+    float brushScale = 0;               // times the mean factor; 0 leaves the brush
+    bool freshCount = false;            // `coverCount` starts from 0
+    void (*afterPickUp)(spa&) = nullptr;
+    // The tests go on after it is picked up: a tool further on that also holds the
+    // point takes the touch.
+    bool passOn = false;
+    // Tag 1 means it lies on an eye: then it is neither picked up nor released.
+    bool settles = false;
+
+    // A move of the finger that holds it; p is the touch in the tool layer's space.
+    void (*move)(spa&, reef::Vec2 p) = nullptr;
+    // What its strokes paint into the paint texture's holes; its tag marks the texture
+    // prepared for the current stroke.
+    reef::Sprite* spa::*overlay = nullptr;
+
+    // Release, in this order: the looping sound stopped again, the coverage forgotten,
+    // the overlay's tag cleared, onRelease, the picture at rest, z 10, the rest place,
+    // the scale at rest, `activeTool` 0.
+    bool loops = false;
+    bool forgetsCover = false;  // `coverCount` 0 and every check dot free
+    void (*onRelease)(spa&) = nullptr;
+    float releaseScale = 0;  // taken as is; 0 leaves the scale
+  };
+  static const ToolRow kToolTable[14];
+  // The row of the held tool; null while none is held.
+  const ToolRow* heldRow() const;
+  // The tools of one page in the order they move: the page's own, then those it shares.
+  std::vector<const ToolRow*> pageTools(int page) const;
   // Parks every tool at the design x and brings in the current page's tools.
   void showPage(float parkX);
   // Slides a tool to `to` in 0.2 s after `delay`, ending exactly there.
@@ -160,11 +201,12 @@ class spa : public reef::Layer {
   // held, else the first; null when the set holds only other fingers.
   const reef::Touch* followedTouch(const reef::TouchSet& touches) const;
   void pickUpPulse(reef::Node* tool);
-  void pickUp(reef::Sprite* tool);
+  // Ends a pick-up pulse still running, so that a scale set at release stays.
+  void endPulse(reef::Node* tool);
+  void pickUp(const ToolRow& row);
   // The end of a touch: forget the stroke, stop the looping sound, put the tool back.
   void endStroke();
   void releaseTool();
-  void placeAtRest(reef::Sprite* tool);
   void freeCheckDots();
   void startLoopSound(const char* effect);
   void stopLoopSound();
