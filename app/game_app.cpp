@@ -3,8 +3,10 @@
 
 #include "app/screen_map.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/base/assets.h"
 #include "engine/base/log.h"
 #include "engine/scene/director.h"
+#include "settings/setting_pannel.h"
 #include "shell/backdrop.h"
 #include "shell/game_state.h"
 #include "shell/host_bridge.h"
@@ -37,6 +39,8 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(1024, 768, reef::ResolutionPolicy::ExactFit);
   else
     director.setDesignResolutionSize(768, 1024, reef::ResolutionPolicy::ExactFit);
+  // The one file the game writes; what a share killed mid-write left of it goes now.
+  reef::declareWrittenFile(SettingPannel::kShareFile);
   reef::audio().playBackgroundMusic("BG.mp3", true);
   reef::audio().setBackgroundMusicVolume(0.4f);
   isIphone5 = true;

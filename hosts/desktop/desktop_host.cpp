@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/desktop/desktop_host.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,28 +42,20 @@ namespace {
 constexpr const char* kTemporaryPrefix = ".Tidepool Salon ";
 // What nowStamp() writes, '#' for a digit.
 constexpr const char* kStampShape = "####-##-## ##.##.##";
-constexpr const char* kTemporarySuffix = ".png.tmp";
+constexpr const char* kPictureSuffix = ".png";
 
-// The writer's process id when `name` is exactly a temporary name copyIntoFolder gives a
-// picture stamped by nowStamp(), else 0.
-long temporaryWriter(const std::string& name) {
-  const std::string prefix = kTemporaryPrefix, shape = kStampShape, suffix = kTemporarySuffix;
-  if (name.size() <= prefix.size() + shape.size() + suffix.size()) return 0;
-  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+// True when `base` is exactly the name copyIntoFolder writes a picture stamped by
+// nowStamp() under, before its temporary mark.
+bool isSharesTemporaryBase(const std::string& base) {
+  const std::string prefix = kTemporaryPrefix, shape = kStampShape, suffix = kPictureSuffix;
+  if (base.size() != prefix.size() + shape.size() + suffix.size()) return false;
+  if (base.compare(0, prefix.size(), prefix) != 0) return false;
   size_t at = prefix.size();
   for (char c : shape) {
-    char n = name[at++];
-    if (c == '#' ? (n < '0' || n > '9') : n != c) return 0;
+    char n = base[at++];
+    if (c == '#' ? (n < '0' || n > '9') : n != c) return false;
   }
-  if (name.compare(at, suffix.size(), suffix) != 0) return 0;
-  at += suffix.size();
-  long pid = 0;
-  for (; at < name.size(); ++at) {
-    char n = name[at];
-    if (n < '0' || n > '9' || pid > INT_MAX / 10) return 0;
-    pid = pid * 10 + (n - '0');
-  }
-  return pid;
+  return base.compare(at, suffix.size(), suffix) == 0;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -101,13 +89,19 @@ std::string copyIntoFolder(const std::string& from, const std::string& dir,
   if (data.empty()) return "";
   // The whole picture goes to a hidden temporary file in the same folder and onto the disk
   // first; only then does it take its name, so the folder never shows half a picture.
-  std::string tmp = reef::temporaryPathFor(dir + "/" + kTemporaryPrefix + stamp + ".png");
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp = reef::temporaryPathFor(dir + "/" + kTemporaryPrefix + stamp + kPictureSuffix);
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     reef::log("desktop: cannot write into \"%s\": %s", dir.c_str(), std::strerror(errno));
     return "";
   }
-  bool written = writeAll(fd, data) && fsync(fd) == 0;
+  // Locked before it is emptied, as the game's own writer does (see reef::lockTemporary).
+  if (!reef::lockTemporary(fd)) {
+    reef::log("desktop: another process is writing \"%s\"", tmp.c_str());
+    close(fd);
+    return "";
+  }
+  bool written = ftruncate(fd, 0) == 0 && writeAll(fd, data) && fsync(fd) == 0;
   int err = errno;
   if (close(fd) != 0 && written) written = false, err = errno;
   if (!written) {
@@ -142,26 +136,7 @@ std::string userPicturesDir() {
 }
 
 int removeLeftoverTemporaries(const std::string& dir) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return 0;
-  int removed = 0;
-  while (dirent* e = readdir(d)) {
-    long pid = temporaryWriter(e->d_name);
-    if (pid <= 0) continue;
-    // Another copy of the program may be writing its picture right now.
-    bool alive = kill(pid_t(pid), 0) == 0 || errno == EPERM;
-    if (alive && pid != long(getpid())) continue;
-    std::string path = dir + "/" + e->d_name;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (unlink(path.c_str()) == 0) {
-      ++removed;
-      reef::log("desktop: removed \"%s\", a picture left half-written by an earlier run",
-                path.c_str());
-    }
-  }
-  closedir(d);
-  return removed;
+  return reef::removeDeadTemporaries(dir, isSharesTemporaryBase, "pictures folder");
 }
 
 }  // namespace desktop

@@ -58,9 +58,8 @@ std::string userPicturesDir();
 
 // Removes what copyIntoFolder left in `dir` when a program was killed mid-write: only
 // regular files named exactly as its hidden temporaries (".Tidepool Salon <date> <time>.png"
-// followed by ".tmp" and the writer's process id) whose writer no longer runs, or whose id
-// is this program's own (called at start, before this program has written anything).
-// Returns how many were removed.
+// followed by ".tmp" and the writer's process id) whose writer is gone, by the rule of
+// reef::removeDeadTemporaries. Returns how many were removed.
 int removeLeftoverTemporaries(const std::string& dir);
 
 }  // namespace desktop

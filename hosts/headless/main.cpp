@@ -11,11 +11,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/sdl_mixer/sdl_mixer_audio.h"
+#include "engine/base/assets.h"
 #include "engine/base/log.h"
 #include "engine/platform/surface.h"
 #include "engine/scene/director.h"
@@ -262,6 +264,13 @@ int main(int argc, char** argv) {
   host::Setup setup;
   if (int rc = prepare(o, argv[0], setup)) return rc;
   reef::setLogSink([](const std::string& line) { g_log.write(line); });
+  // A run killed while it saved a shot leaves that shot's temporary in the out folder: of
+  // the names this script saves, those whose writer is gone are removed.
+  std::set<std::string> shots;
+  for (const headless::Event& e : script.events)
+    if (e.op == headless::Op::Shot) shots.insert(e.file);
+  reef::removeDeadTemporaries(
+      o.out, [&](const std::string& name) { return shots.count(name) > 0; }, "out folder");
 
   HeadlessPlatform platform;
   host::GameHost game(platform);

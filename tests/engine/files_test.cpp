@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The asset folder and the writable folder: what an asset name may reach, what the picture
 // writer leaves behind when its process dies, and why a write failed.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,23 +113,80 @@ TEST_F(Files, AssetsResolveOnlyInsideTheAssetFolder) {
   EXPECT_FALSE(TextureCache::instance().addImage("inside_link.png")->empty());
 }
 
-TEST_F(Files, HalfWrittenPicturesOfDeadProcessesAreRemovedWhenTheFolderIsSet) {
-  const std::string dir = root + "/writable";
-  const std::string dead = "Image_Save.png.tmp" + std::to_string(INT_MAX - 7);  // no such process
-  const std::string living = "Image_Save.png.tmp1";  // the first process always runs
-  const std::string ours = fs::path(temporaryPathFor(dir + "/shot.png")).filename().string();
-  const char* kept[] = {"Image_Save.png", "notes.tmp", "a.tmpx12", ".tmp99999999"};
-  for (const std::string& name : {dead, living, ours}) writeFile(dir + "/" + name, "half");
-  for (const char* name : kept) writeFile(dir + "/" + name, "whole");
-  fs::create_directories(dir + "/" + "folder.tmp" + std::to_string(INT_MAX - 7));
+// A process id that no longer runs: a child that has exited and been reaped.
+long deadPid() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return long(pid);
+}
 
+// Sets a file's last change to `seconds` since the epoch.
+void setWritten(const std::string& path, long long seconds) {
+  struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(Files, OnlyTheGamesOwnTemporariesOfGoneWritersAreRemoved) {
+  const std::string dir = root + "/writable";
+  const std::string dead = std::to_string(deadPid());
+  // A process that runs through the test: its temporaries were written after it started.
+  pid_t running = fork();
+  if (running == 0) {
+    pause();
+    _exit(0);
+  }
+  const std::string live = std::to_string(long(running));
+  const std::string ours = fs::path(temporaryPathFor(dir + "/Image_Save.png")).filename();
+  const std::string gone[] = {
+      "Image_Save.png.tmp" + dead,
+      ours,                         // an earlier process with this one's id
+      "Image_Save.png.tmp" + live,  // the id taken by a process started after the write
+      "Image_Save.png.tmp1",        // written before the machine started
+  };
+  const std::string kept[] = {
+      "thesis.docx.tmp99999",  // other programs' temporaries, whatever their ids
+      "photo.jpg.tmp4000000",
+      "notes.tmp123456",
+      "Image_Save.png.tmp" + std::to_string(INT_MAX - 7) + "0",
+      "photo.png.tmp" + dead,
+      "xImage_Save.png.tmp" + dead,
+      "Image_Save.png.tmp" + dead + "x",
+      "Image_Save.png.tmp0" + dead,
+      "Image_Save.png.tmp",
+      "Image_Save.png",
+      "Image_Save.png.tmp" + live + ".png.tmp" + dead,   // ends in another name's temporary
+      "Image_Save.png.tmp" + std::to_string(deadPid()),  // a writer holds its lock
+  };
+  const std::string writing = "Image_Save.png.tmp" + live;  // by the running process
+  for (const std::string& name : gone) writeFile(dir + "/" + name, "half");
+  for (const std::string& name : kept) writeFile(dir + "/" + name, "keep");
+  const long long now = (long long)time(nullptr);
+  setWritten(dir + "/" + ours, now - 3600);
+  setWritten(dir + "/" + gone[2], now - 3600);
+  setWritten(dir + "/Image_Save.png.tmp1", 86400);
+  // The locked one stands for a writer in another process-id namespace, whose id means
+  // nothing here.
+  int lock = open((dir + "/" + kept[std::size(kept) - 1]).c_str(), O_RDONLY);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  fs::create_directories(dir + "/Image_Save.png.tmp" + std::to_string(deadPid()));
+
+  declareWrittenFile("Image_Save.png");
   setWritableDir(dir);
-  EXPECT_FALSE(fs::exists(dir + "/" + dead));
-  EXPECT_EQ(logsMentioning("removed \"" + dead + "\""), 1);
-  EXPECT_TRUE(fs::exists(dir + "/" + living));
-  EXPECT_TRUE(fs::exists(dir + "/" + ours));
-  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir + "/" + name)) << name;
-  EXPECT_TRUE(fs::is_directory(dir + "/folder.tmp" + std::to_string(INT_MAX - 7)));
+  for (const std::string& name : gone) {
+    EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
+    EXPECT_EQ(logsMentioning("writable folder: removed \"" + name + "\""), 1) << name;
+  }
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir + "/" + name)) << name;
+  EXPECT_EQ(logs.size(), std::size(gone));
+
+  // The running process's own temporary, written while it runs, stays.
+  writeFile(dir + "/" + writing, "half");
+  setWritableDir(dir);
+  EXPECT_TRUE(fs::exists(dir + "/" + writing));
+  close(lock);
+  kill(running, SIGKILL);
+  waitpid(running, nullptr, 0);
 }
 
 // The reason readPropertyList gives for `path`, read as a user that is not root (file

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Where the desktop program puts a shared picture: the user's pictures folder, a new file
 // every time, never over an existing one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +100,9 @@ TEST(DesktopShare, StartRemovesOnlyTheSharesOwnLeftoverTemporaries) {
       dir + "/Image_Save.png.tmp" + std::to_string(deadPid()),
   };
   for (const std::string& f : {ours, dead}) std::ofstream(f) << "half";
+  // This program's id on a file written before it started: an earlier run had that id.
+  struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, ours.c_str(), hourAgo, 0), 0);
   for (const std::string& f : kept) std::ofstream(f) << "keep";
   // A folder and a link of a leftover's name are not files it wrote.
   const std::string folder = base + std::to_string(deadPid());

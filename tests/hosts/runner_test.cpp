@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -34,10 +35,13 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Runs the runner with the arguments in the test's own folder; returns its exit status.
-int runner(const std::string& args) {
+// Runs the runner with the arguments in the test's own folder, after `before` has filled
+// it; returns its exit status.
+int runner(const std::string& args,
+           const std::function<void(const std::string& dir)>& before = nullptr) {
   std::string dir = work();
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/out'").c_str());
+  if (before) before(dir);
   std::string cmd = runnerCommand() + " --assets '" + TIDEPOOL_ASSETS_DIR + "' --writable '" + dir +
                     "/w' --out '" + dir + "/out' --seed 7 " + args + " >'" + dir + "/stdout' 2>'" +
                     dir + "/stderr'";
@@ -88,6 +92,32 @@ TEST(Runner, LandscapeFrameAndDefaultLength) {
   // One second after the last command: the splash is still up at 1.25 s.
   std::string log = read(work() + "/log");
   EXPECT_EQ(log.find("Main_screen"), std::string::npos) << log;
+}
+
+// A run killed while it saved a shot leaves NAME.png.tmpPID in the out folder; the next
+// run removes those of its own shots whose writer is gone, and nothing else.
+TEST(Runner, ShotTemporariesOfAKilledRunAreRemoved) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(long(gone));
+  const std::string removed = "a.png.tmp" + dead;
+  const std::string kept[] = {"b.png.tmp" + dead, "photo.jpg.tmp" + dead,
+                              "a.png.tmp" + std::to_string(long(getpid())), "a.png.tmp"};
+  std::string script = std::string(TEST_WORK) + "/leftovers.script";
+  write(script, "0.1 shot a.png\n");
+  ASSERT_EQ(runner("--script '" + script + "' --log '" + work() + "/log'",
+                   [&](const std::string& dir) {
+                     for (const std::string& f : kept) write(dir + "/out/" + f, "keep");
+                     write(dir + "/out/" + removed, "half");
+                   }),
+            0)
+      << read(work() + "/stderr");
+  EXPECT_FALSE(exists(work() + "/out/" + removed));
+  EXPECT_NE(read(work() + "/log").find("out folder: removed \"" + removed + "\""),
+            std::string::npos);
+  for (const std::string& f : kept) EXPECT_EQ(read(work() + "/out/" + f), "keep") << f;
+  EXPECT_EQ(pngSize(read(work() + "/out/a.png")), std::make_pair(768, 1024));
 }
 
 TEST(Runner, MalformedScriptStopsBeforeAnythingRuns) {

@@ -84,9 +84,23 @@ bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb, 
   img.width = png_uint_32(w);
   img.height = png_uint_32(h);
   img.format = PNG_FORMAT_RGB;
-  FILE* f = std::fopen(tmp.c_str(), "wb");
+  // Locked before it is emptied: a writer of the same name elsewhere (another process-id
+  // namespace) keeps its file, and the clean-up at start leaves a file being written.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::string("cannot create ") + tmp + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!lockTemporary(fd)) {
+    why = std::string("another process is writing ") + tmp;
+    ::close(fd);
+    return false;
+  }
+  FILE* f = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!f) {
     why = std::string("cannot create ") + tmp + ": " + std::strerror(errno);
+    ::close(fd);
+    std::remove(tmp.c_str());
     return false;
   }
   errno = 0;
