@@ -232,4 +232,6 @@ class spa : public reef::Layer {
   void moveCucumber(int which, reef::Vec2 p);
   void knockOffCucumbers();
   void knockOff(int which, int eye);
+  // A finger that takes a falling slice catches it: its fall and return end there.
+  void catchSlice(reef::Sprite* slice);
 };

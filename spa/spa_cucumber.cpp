@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Cucumber slices in the spa: a slice dragged onto a free eye settles there and stays;
-// steam over the face knocks the slices off, and they fall and return to the tray.
+// steam over the face knocks the slices off, and they fall and return to the tray unless
+// a finger catches one on its way.
 #include "engine/actions/action.h"
 #include "engine/audio/audio_engine.h"
 #include "shell/layout.h"
@@ -72,4 +73,13 @@ void spa::knockOff(int which, int eye) {
   fall->setTag(kFallTag);
   slice->runAction(fall);
   audio().playEffect("cucumber_eye.mp3");
+}
+
+void spa::catchSlice(Sprite* slice) {
+  // Left running, the fall would pull the held slice down from under the finger, take
+  // it back to the tray while it is held and so leave an eye it settled on taken with
+  // nothing on it.
+  if (slice->getTag() != 2) return;
+  slice->stopActionByTag(kFallTag);
+  slice->setTag(0);
 }

@@ -304,7 +304,10 @@ TEST_F(SpaToolsTest, PageChangeKeepsTheEyeTaken) {
   EXPECT_EQ(s->cucumber1->getPosition(), Vec2(131, 178));
 }
 
-TEST_F(SpaToolsTest, AFallingSliceCaughtByTheFingerStillReturns) {
+// A falling slice taken by a finger is caught: it stays under the finger instead of
+// sliding on down and being sent back to the tray while it is held; let go away from
+// the eyes, it goes back to the tray like any slice.
+TEST_F(SpaToolsTest, AFallingSliceCaughtByTheFingerStaysInHand) {
   goToPage(5);
   dragSlice(s->cucumber1, {Vec2(200, 500), leftEye()});
   grab(s->steamer);
@@ -313,14 +316,54 @@ TEST_F(SpaToolsTest, AFallingSliceCaughtByTheFingerStillReturns) {
   wait(0.2f);
   grab(s->cucumber1);
   EXPECT_EQ(s->activeTool, 9);
+  const Vec2 held(300, 300);
+  moveTool(held);
   wait(1.0f);
-  EXPECT_EQ(s->cucumber1->getTag(), 0) << "the return call ran";
-  up(viewOfTool(Vec2(300, 300)));
+  EXPECT_LT(s->cucumber1->getPosition().distance(held), 0.01f) << "it stays under the finger";
+  EXPECT_EQ(s->cucumber1->getTexture()->name(), "cucumber_1.png") << "not returned while held";
+  EXPECT_FLOAT_EQ(s->cucumber1->getScale(), 1);
+  up(viewOfTool(held));
   EXPECT_EQ(s->cucumber1->getPosition(), Vec2(131, 168));
   EXPECT_EQ(s->cucumber1->getTexture()->name(), "cucumber_2.png");
   wait(0.4f);
   EXPECT_FLOAT_EQ(s->cucumber1->getScale(), 0.6f);
   EXPECT_EQ(s->cucumber1->getPosition(), Vec2(131, 168));
+  EXPECT_NE(s->cucumber1->getTag(), 1);
+}
+
+// Caught while it falls and laid on an eye, a slice stays there, and that eye is taken
+// only because it lies on it: the other slice settles on the other eye.
+TEST_F(SpaToolsTest, ASliceCaughtMidFallSettlesAndStays) {
+  goToPage(5);
+  dragSlice(s->cucumber1, {Vec2(200, 500), leftEye()});
+  grab(s->steamer);
+  moveTool(overMask());
+  release();
+  ASSERT_EQ(s->cucumber1->getTag(), 2);
+  wait(0.15f);
+  grab(s->cucumber1);
+  ASSERT_EQ(s->activeTool, 9);
+  moveTool(Vec2(400, 600));
+  moveTool(rightEye());
+  up(viewOfTool(rightEye()));
+  ASSERT_EQ(s->cucumber1Eye, 2);
+  wait(1.5f);
+  EXPECT_EQ(s->cucumber1->getPosition(), Vec2(397.99f, 745.74f));
+  EXPECT_EQ(s->cucumber1->getTag(), 1);
+  EXPECT_EQ(s->cucumber1Eye, 2);
+  EXPECT_EQ(s->cucumber1->getTexture()->name(), "cucumber_1.png");
+  // Slice 2 passes over the taken right eye and settles on the free left one.
+  dragSlice(s->cucumber2, {Vec2(600, 500), rightEye(), Vec2(320, 760), leftEye()});
+  EXPECT_EQ(s->cucumber2Eye, 1);
+  EXPECT_EQ(s->cucumber2->getPosition(), Vec2(225.31f, 745.74f));
+  wait(1.5f);
+  EXPECT_EQ(s->cucumber1->getPosition(), Vec2(397.99f, 745.74f));
+  // The next steam knocks both off again.
+  grab(s->steamer);
+  moveTool(overMask());
+  EXPECT_EQ(s->cucumber1Eye, 0);
+  EXPECT_EQ(s->cucumber2Eye, 0);
+  release();
 }
 
 // A slice knocked off just before the page is turned goes with its page: it neither
