@@ -112,4 +112,7 @@ class MakeOver : public reef::Layer {
   // False until the held tool's first move: that move starts its stamp line at its own
   // point instead of where the previous drag ended.
   bool strokeOpen = false;
+  // Id of the finger that picked up the held tool, -1 when none: only that finger drags
+  // and puts it away, whatever other fingers do meanwhile.
+  int holdingTouchId = -1;
 };

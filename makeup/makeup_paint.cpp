@@ -13,6 +13,15 @@
 
 using namespace reef;
 
+namespace {
+// The finger with this id in the set, or null.
+const Touch* touchWithId(const TouchSet& touches, int id) {
+  for (const Touch* t : touches)
+    if (t->getId() == id) return t;
+  return nullptr;
+}
+}  // namespace
+
 MakeOver::PaintSet MakeOver::paintSet(int mode) const {
   switch (mode) {
     case 1: return {lipstick, lipsLayer, {blusherLayer, eyeShadowLayer}, {0, 58}};
@@ -24,6 +33,8 @@ MakeOver::PaintSet MakeOver::paintSet(int mode) const {
 
 void MakeOver::touchesBegan(const TouchSet& touches) {
   if (touches.empty()) return;
+  // Another finger holds a tool: this one neither takes it over nor restarts its stroke.
+  if (paintMode != 0) return;
   touchLocation = convertToNodeSpace(touches.front()->getLocation());
   const float m = (winScaleX + winScaleY) / 2;
   Sprite* tools[3] = {lipstick, eyeShadowBrush, blusherBrush};
@@ -39,14 +50,17 @@ void MakeOver::touchesBegan(const TouchSet& touches) {
     for (VEScrollView* list : itemLists) list->leaveTouch(touches.front());
     if (tool == blusherBrush) brush->setScale(1.1f);
     strokeOpen = false;
+    holdingTouchId = touches.front()->getId();
   }
 }
 
 void MakeOver::touchesMoved(const TouchSet& touches) {
   if (touches.empty()) return;
+  const Touch* touch = paintMode != 0 ? touchWithId(touches, holdingTouchId) : touches.front();
+  if (!touch) return;  // only other fingers moved
   // Screen coordinates, not the layer's: under the squeeze the held tool is drawn
   // nearer the middle line than the finger.
-  touchLocation = touches.front()->getLocation();
+  touchLocation = touch->getLocation();
   strokePoint = touchLocation;
   PaintSet set = paintSet(paintMode);
   if (!set.tool) return;
@@ -100,7 +114,9 @@ void MakeOver::photo_init() {
 
 void MakeOver::touchesEnded(const TouchSet& touches) {
   if (touches.empty()) return;
-  touchLocation = touches.front()->getLocation();
+  const Touch* touch = paintMode != 0 ? touchWithId(touches, holdingTouchId) : touches.front();
+  if (!touch) return;  // another finger lifted: the tool stays in hand
+  touchLocation = touch->getLocation();
   log("x=%f y=%f", touchLocation.x, touchLocation.y);
   PaintSet set = paintSet(paintMode);
   if (!set.tool) return;
@@ -130,4 +146,5 @@ void MakeOver::touchesEnded(const TouchSet& touches) {
   set.tool->setTag(0);
   isScrollViewTouch = true;
   strokeOpen = false;
+  holdingTouchId = -1;
 }

@@ -231,9 +231,6 @@ bool spa::init() {
 // --- tool pages ------------------------------------------------------------------
 
 void spa::tapNextArrow() {
-  // Another finger may still hold a tool; its lift would arrive while touch input is
-  // off, so let the tool go now.
-  if (activeTool != kNoTool) endStroke();
   nextArrow->runAction(Sequence::create({ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1),
                                          ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1)}));
   setTouchEnabled(false);
@@ -249,9 +246,6 @@ void spa::tapNextArrow() {
 }
 
 void spa::tapPrevArrow() {
-  // Another finger may still hold a tool; its lift would arrive while touch input is
-  // off, so let the tool go now.
-  if (activeTool != kNoTool) endStroke();
   prevArrow->runAction(Sequence::create({ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1),
                                          ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1)}));
   audio().playEffect("Tap_Sound.mp3");

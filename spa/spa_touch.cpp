@@ -30,14 +30,14 @@ void spa::touchesBegan(const TouchSet& touches) {
   const Touch* touch = touches.front();
   // The holding finger landing again means its lift was lost: that tool goes back first.
   if (touch->getId() == holdingTouchId) endStroke();
+  // Another finger holds a tool: this one neither turns the page under it nor picks up a
+  // second tool; the held tool goes only where its own finger takes it.
+  if (holdingTouchId >= 0 && activeTool != kNoTool) return;
   Vec2 p = readTouch(touch, true);
 
   if (nextArrow->boundingBox().containsPoint(p) && nextArrow->getOpacity() == 255) tapNextArrow();
   if (prevArrow->boundingBox().containsPoint(p) && prevArrow->getOpacity() == 255) tapPrevArrow();
 
-  // Another finger holds a tool: this one picks up nothing, so that tool is never
-  // stranded where the other finger left it.
-  if (holdingTouchId >= 0 && activeTool != kNoTool) return;
   strokeOpen = false;
 
   for (const ToolRow& row : kToolTable) {

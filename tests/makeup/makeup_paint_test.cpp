@@ -160,12 +160,41 @@ TEST_F(MakeUpPaintTest, ListsDoNotScrollUnderADraggedTool) {
   EXPECT_EQ(list->getContentOffset(), offset);
   m->touchesEnded({});  // an empty set changes nothing
   EXPECT_EQ(m->paintMode, t.mode);
-  Touch* finger = new Touch(7);
-  finger->setTouchInfo(Director::instance().convertToUI(kAwayFromFace), true);
-  m->touchesEnded({finger});
-  finger->release();
+  up(kAwayFromFace);
   EXPECT_TRUE(isScrollViewTouch) << "set again at release";
   EXPECT_EQ(m->paintMode, 0);
+}
+
+// A held tool follows only the finger that picked it up. A second finger landing on
+// the tool, moving and lifting neither takes it over, moves it, paints, nor puts it away;
+// its own finger still drags it and puts it away.
+TEST_F(MakeUpPaintTest, AHeldToolFollowsOnlyItsFinger) {
+  open();
+  for (const Tool& t : kTools) {
+    SCOPED_TRACE(t.mode);
+    grab(t);
+    Sprite* tool = m->*t.tool;
+    const Vec2 held = kAwayFromFace + Vec2(40, 0);
+    moveTo(held);
+    frames(30);  // the pick-up pulse is over
+    const int actions = tool->getNumberOfRunningActions();
+    const int passes = m->paintTexture->passCount();
+    const Vec2 other = onScreen(tool);
+    down(other, 1);
+    EXPECT_EQ(tool->getNumberOfRunningActions(), actions) << "no second pick-up";
+    move(other + Vec2(60, 200), 1);
+    move(other + Vec2(120, 300), 1);
+    EXPECT_LT(tool->getPosition().distance(held), 0.01f) << "the other finger moves nothing";
+    EXPECT_EQ(m->paintTexture->passCount(), passes) << "nor paints";
+    up(other + Vec2(120, 300), 1);
+    EXPECT_EQ(m->paintMode, t.mode) << "nor puts the tool away";
+    EXPECT_LT(tool->getPosition().distance(held), 0.01f);
+    moveTo(held + Vec2(0, 30));
+    EXPECT_LT(tool->getPosition().distance(held + Vec2(0, 30)), 0.01f);
+    up(held + Vec2(0, 30));
+    EXPECT_EQ(m->paintMode, 0);
+    EXPECT_TRUE(isScrollViewTouch);
+  }
 }
 
 // Pixels: the snapshot holds the character and the mode's two other layers, never the

@@ -163,25 +163,58 @@ TEST_F(SpaTouchTest, TweezersSpeakOnTheirFirstPickUpAfterPageFourIsShown) {
   EXPECT_EQ(s->browVoiceState, 2);
 }
 
-// A second finger turning the page while a tool is held lets that tool go: its looping
-// sound stops and it cannot be dragged on the next page.
-TEST_F(SpaTouchTest, PageTurnWhileAToolIsHeldLetsItGo) {
-  grab(s->soap);
-  moveSpa(Vec2(360, 600));
-  moveSpa(Vec2(380, 600));
-  ASSERT_EQ(s->soundPlaying, 1);
-  Vec2 arrow = viewOfTool(s->nextArrow->getPosition());
-  Director::instance().handleTouchesBegin({1}, {arrow});
-  EXPECT_EQ(s->activeTool, 0);
-  EXPECT_EQ(s->soundPlaying, 0);
-  EXPECT_TRUE(rec->loopingIds().empty());
-  Director::instance().handleTouchesEnd({1}, {arrow});
-  release();  // lifted while touch input is off: never delivered
-  wait(0.6f);
-  down(viewOfTool(water()));
-  moveSpa(Vec2(300, 600));
-  EXPECT_EQ(s->activeTool, 0);
-  EXPECT_EQ(s->soap->getPositionX(), 1100) << "the soap waits off screen with page 1's tools";
+// A held tool follows, and is put back by, only the finger that picked it up. Every
+// tool is held over the face while a second finger lands on a page arrow, slides across
+// the face and lifts: no page turns, the tool stays where its finger holds it, and the
+// looping sound of a tool at work goes on. Its own finger then drags it on and puts it
+// back.
+TEST_F(SpaTouchTest, AHeldToolFollowsOnlyItsFinger) {
+  auto& d = Director::instance();
+  struct Case {
+    int page;
+    Sprite* spa::*tool;
+    int number;
+  } cases[] = {{1, &spa::soap, 1},          {1, &spa::shower, 2},     {1, &spa::towel, 3},
+               {2, &spa::maskBrush1, 4},    {3, &spa::maskBrush2, 5}, {4, &spa::tweezers, 7},
+               {4, &spa::pimpleRemover, 8}, {5, &spa::cucumber1, 9},  {5, &spa::cucumber2, 10},
+               {5, &spa::steamer, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    openSpa(1);
+    wait(0.3f);
+    goToPage(c.page);
+    Sprite* tool = s->*c.tool;
+    const Vec2 rest = tool->getPosition();
+    grab(tool);
+    ASSERT_EQ(s->activeTool, c.number);
+    // Over the face, away from the eyes (so a slice does not settle).
+    const Vec2 held(340, 420), on(360, 420);  // tool-layer points
+    moveTool(held);
+    moveTool(on);
+    const Vec2 kept = tool->getPosition();
+    const int loops = static_cast<int>(rec->loopingIds().size());
+    rec->clear();
+    // The next arrow, or on the last page the previous one.
+    Sprite* arrow = c.page < 5 ? s->nextArrow : s->prevArrow;
+    const Vec2 a = viewOfTool(arrow->getPosition());
+    d.handleTouchesBegin({1}, {a});
+    d.handleTouchesMove({1}, {viewOfTool(Vec2(300, 500))});
+    d.handleTouchesMove({1}, {viewOfTool(Vec2(420, 520))});
+    d.handleTouchesEnd({1}, {viewOfTool(Vec2(420, 520))});
+    wait(0.6f);
+    EXPECT_EQ(s->currentPage, c.page) << "no page turns under a held tool";
+    EXPECT_EQ(countEffect("Tap_Sound.mp3"), 0);
+    EXPECT_EQ(s->activeTool, c.number) << "the tool is still held";
+    EXPECT_EQ(tool->getPosition(), kept) << "and stays under its own finger";
+    EXPECT_EQ(static_cast<int>(rec->loopingIds().size()), loops);
+    const Vec2 next(380, 430);
+    moveTool(next);
+    EXPECT_GT(tool->getPosition().distance(kept), 10) << "its own finger still drags it";
+    up(viewOfTool(next));
+    EXPECT_EQ(s->activeTool, 0);
+    EXPECT_EQ(tool->getPosition(), rest);
+    EXPECT_TRUE(rec->loopingIds().empty());
+  }
 }
 
 // The finger on a looping tool never lifts for the spa once the spa is replaced: leaving
