@@ -38,9 +38,11 @@ class Dialog {
   pid_t pid_ = -1;
 };
 
-// In the box's own process: with argv = PROGRAM kDialogFlag TITLE TEXT BUTTON..., shows the
-// box and returns the exit status that tells the chosen button (0, 1, ...; 100: closed
-// without a choice; 101: cannot be shown). -1 when argv does not ask for a box.
+// In the box's own process: with argv = PROGRAM kDialogFlag PARENT TITLE TEXT BUTTON...,
+// shows the box and returns the exit status that tells the chosen button (0, 1, ...; 100:
+// closed without a choice; 101: cannot be shown, or PARENT, the process id of the program
+// that asked, is not this process's parent any more). The box goes when that program
+// ends, however it ends. -1 when argv does not ask for a box.
 int runDialog(int argc, char** argv);
 
 }  // namespace desktop

@@ -38,10 +38,10 @@ grep -q '^audio: music "BG.mp3" loop$' "$work/log.txt" || fail "no background mu
 [ ! -e "$leftover" ] || fail "the half-written picture in the pictures folder was left at start"
 [ -s "$work/pictures/Tidepool Salon 2026-01-02 10.00.00.png" ] || fail "a finished picture was removed"
 
-# The exit dialog up (Back on the title), then the program is told to go.
+# The exit dialog up (Back on the title), then the program is told to go, or killed.
 cat >"$work/dialog.sh" <<'EOF'
 #!/usr/bin/env bash
-# dialog.sh PROGRAM ASSETS WORK HOW(term|close) CLOSER
+# dialog.sh PROGRAM ASSETS WORK HOW(term|close|kill) CLOSER
 program=$1 assets=$2 work=$3 how=$4 closer=$5
 log="$work/log-$how.txt"
 "$program" --trace --assets "$assets" --writable "$work/data" --size 576x768 >/dev/null 2>"$log" &
@@ -53,6 +53,19 @@ until_ "grep -q '^scene: Main_screen$' '$log'" || { echo "no title"; kill -KILL 
 wid=$(xdotool search --pid $pid | head -1)
 until_ "xdotool key --window $wid Escape; grep -q '^host: showExitDialog$' '$log'" || { echo "no dialog asked"; kill -KILL $pid; exit 1; }
 until_ '[ "$(boxes)" -ge 1 ]' || { echo "no box shown"; kill -KILL $pid; exit 1; }
+if [ "$how" = kill ]; then
+  # Killed outright, the program can do nothing: the box must see to it that it goes too.
+  box=$(cat /proc/$pid/task/*/children 2>/dev/null | tr ' ' '\n' | grep -m1 .)
+  [ -n "$box" ] || { echo "no box process"; kill -KILL $pid; exit 1; }
+  kill -KILL $pid
+  wait $pid
+  sleep 1
+  left=$(sed 's/.*) //' /proc/$box/stat 2>/dev/null | cut -d' ' -f1 | grep -v Z)
+  [ -z "$left" ] || { echo "the box's process outlived the killed program"; kill -KILL $box; exit 1; }
+  [ "$(boxes)" -eq 0 ] || { echo "the box's window outlived the killed program"; exit 1; }
+  echo "the box went with the killed program"
+  exit 0
+fi
 if [ "$how" = term ]; then kill -TERM $pid; else "$closer" "$wid"; fi
 until_ "! kill -0 $pid 2>/dev/null" || { echo "still running with the box up"; kill -KILL $pid; exit 1; }
 wait $pid
@@ -62,7 +75,7 @@ until_ '[ "$(boxes)" -eq 0 ]' || { echo "the box outlived the program"; exit 1; 
 echo "quit with the box up ($how)"
 EOF
 chmod +x "$work/dialog.sh"
-for how in term close; do
+for how in term close kill; do
   xvfb-run -a -s "-screen 0 800x900x24" "$work/dialog.sh" "$program" "$assets" "$work" "$how" \
     "$here/x11_close.py" >"$work/dialog-$how.txt" 2>&1 || { cat "$work/dialog-$how.txt"; fail "quitting with the box up ($how)"; }
 done
