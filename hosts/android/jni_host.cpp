@@ -29,13 +29,15 @@ constexpr jsize kMostTouches = 32;
 
 JavaVM* g_vm = nullptr;
 
-// The four requests: a static, no-argument, void method of the host activity each.
+// The requests: a static, no-argument, void method of the host activity each. A host
+// without one (sharePictureFailed is the newest) has it logged and skipped.
 class JniHost : public HostBridge {
  public:
   void showFullAd() override { call("showFullAd"); }
   void showExitDialog() override { call("showExitDialog"); }
   void moreApps() override { call("moreApps"); }
   void showShareDialog() override { call("ShowShareDailog"); }
+  void sharePictureFailed() override { call("sharePictureFailed"); }
 
  private:
   static void call(const char* method) {

@@ -263,6 +263,19 @@ public final class HostTest {
     tap(512, 77);  // share, at the end of the unfolded row
     check(waitFor(3, 1), "share reaches the host's ShowShareDailog");
 
+    // A writable folder that takes no file (it lies under a file): the share fails, and the
+    // host hears so, or only has it logged when it has no such method.
+    TidepoolRenderer.nativeSetPaths(args[0], args[1] + "/Image_Save.png/none");
+    run(0.6);
+    tap(512, 77);  // share again
+    if (TidepoolActivity.HAS_SHARE_FAILED) {
+      check(waitFor(4, 1), "a failed share reaches the host's sharePictureFailed");
+    } else {
+      run(0.5);
+    }
+    check(TidepoolActivity.calls[3] == 1, "a failed share sends no share request");
+    TidepoolRenderer.nativeSetPaths(args[0], args[1]);
+
     TidepoolRenderer.nativePause();
     TidepoolRenderer.nativeResume();
     run(0.3);

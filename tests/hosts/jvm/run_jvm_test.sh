@@ -40,5 +40,8 @@ grep -q 'WARNING in native method' "$work/log.txt" && fail "JNI misuse reported 
 [ -s "$work/writable/Image_Save.png" ] || fail "no Image_Save.png was written before the share request"
 if [ "$variant" = partial ]; then
   grep -q 'host: moreApps skipped' "$work/log.txt" || fail "the missing moreApps was not logged"
+  grep -q 'host: sharePictureFailed skipped' "$work/log.txt" || fail "the missing sharePictureFailed was not logged"
+else
+  grep -q '^host: sharePictureFailed$' "$work/log.txt" || fail "no sharePictureFailed request logged"
 fi
 echo "jvm host test ($variant): passed"

@@ -16,6 +16,12 @@ package org.tidepool.salon;
  * <p>{@link #nativePause} lets go of the context while it still works (the painting is
  * kept), since a surface view may destroy it in the background; if the context survives,
  * the next {@link #nativeInit} or {@link #nativeRender} rebuilds on it.
+ *
+ * <p>The game's requests, made on the drawing thread, call static no-argument void methods
+ * of {@code org.tidepool.salon.TidepoolActivity}: {@code showFullAd}, {@code showExitDialog},
+ * {@code moreApps}, {@code ShowShareDailog} (the picture {@code Image_Save.png} is in the
+ * writable folder) and {@code sharePictureFailed} (the picture could not be written there,
+ * and no share follows: tell the player). A method the activity lacks is logged and skipped.
  */
 public final class TidepoolRenderer {
   static {
