@@ -90,7 +90,7 @@ void BM_BrushStamps200(benchmark::State& state) {
   paint->retain();
   Sprite* brush = Sprite::create("brush.png");
   brush->retain();
-  brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
+  brush->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
   paint->clear(1, 1, 1, 1);
   for (auto _ : state) {
     paint->begin();
@@ -121,7 +121,7 @@ void BM_PaintPassThenShow(benchmark::State& state) {
   scene->addChild(paint);
   Sprite* brush = Sprite::create("brush.png");
   brush->retain();
-  brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
+  brush->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
   paint->clear(1, 1, 1, 1);
   d.runWithScene(scene);
   d.mainLoop(1.0f / 60);

@@ -60,7 +60,7 @@ bool MakeOver::init() {
   paintTexture->setPosition(winSize.width / 2, winSize.height / 2);
   addChild(paintTexture, 0);
 
-  brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
+  brush->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
 
   buildFace();
   // The snapshot is the face without the layer being painted: it differs from the face

@@ -65,7 +65,7 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
   const float fw = frame.size.width, fh = frame.size.height;
   const float u0 = tex->u0(), u1 = tex->u1(), v0 = tex->v0(), v1 = tex->v1();
   // A picture opaque all over needs no blending: the same pixels for less work.
-  const BlendFunc blend = tex->mesh().opaqueAllOver() ? BlendFunc{gl::ONE, gl::ZERO}
+  const BlendFunc blend = tex->mesh().opaqueAllOver() ? BlendFunc{BlendFactor::One, BlendFactor::Zero}
                                                       : BlendFunc::premultiplied();
   // Columns: the whole picture, mirrored every other column (water and seaweed at the
   // sides). Rows: the picture in the frame's row; above it, bands of the picture's top

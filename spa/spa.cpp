@@ -196,7 +196,7 @@ bool spa::init() {
     return unionOf({soapFoam->boundingBox(), faceMask1->boundingBox(), faceMask2->boundingBox()});
   });
 
-  brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
+  brush->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
 
   showerSpray = ParticleSystem::create("water_shower1.plist");
   showerSpray->setPosition(100, 100);
@@ -330,7 +330,7 @@ void spa::photo_init() {
   if (!row || !row->overlay) return;
   Sprite* overlay = this->*row->overlay;
   overlay->setVisible(true);
-  overlay->setBlendFunc({gl::ONE_MINUS_DST_ALPHA, gl::ONE});
+  overlay->setBlendFunc({BlendFactor::OneMinusDstAlpha, BlendFactor::One});
 }
 
 Sprite* spa::useCumcumbar() {

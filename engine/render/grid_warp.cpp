@@ -98,19 +98,8 @@ GridWarp::GridWarp(const Rect& area, int gx, int gy, std::vector<Vec2> offsets)
     }
 }
 
-GridWarp GridWarp::forWaves(const WavesGrid& w, const AffineTransform& world, const Rect& area) {
-  int gx = std::clamp(w.gridX, 1, 64), gy = std::clamp(w.gridY, 1, 64);
-  std::vector<Vec2> offsets(size_t(gx + 1) * size_t(gy + 1));
-  AffineTransform inv = world.inverse();
-  bool flat = inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0;
-  for (int j = 0; j <= gy && !flat; ++j)
-    for (int i = 0; i <= gx; ++i) {
-      Vec2 p(area.origin.x + area.size.width * (float(i) / gx),
-             area.origin.y + area.size.height * (float(j) / gy));
-      offsets[size_t(j) * size_t(gx + 1) + size_t(i)] = world.applyVector(w.displace(inv.apply(p)));
-    }
-  return GridWarp(area, gx, gy, std::move(offsets));
-}
+GridWarp::GridWarp(const Rect& area, const DisplacementGrid& grid)
+    : GridWarp(area, grid.columns, grid.rows, grid.offsets) {}
 
 Vec2 GridWarp::offsetAt(Vec2 p) const {
   return offsetAtGrid((p.x - area_.origin.x) / area_.size.width * float(gx_),

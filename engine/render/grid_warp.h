@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Moving triangles the way a waves grid moves the pixels under them.
+// Moving triangles the way a displacement grid moves the pixels under them.
 //
 // A grid pass draws a subtree off-screen and then shows that picture through a grid of
 // gx x gy cells spanning the target: each grid vertex is shown moved by its own offset,
@@ -28,10 +28,8 @@ class GridWarp {
   // holds (gx + 1) x (gy + 1) vertex offsets, row by row from the minimum corner.
   GridWarp(const Rect& area, int gx, int gy, std::vector<Vec2> offsets);
 
-  // The grid of a waves effect over `area`, for a node whose node-to-target transform is
-  // `world`: a vertex at grid point p (in the target) moves by world applied to the
-  // displacement of inverse(world) p, as the grid pass moves it.
-  static GridWarp forWaves(const WavesGrid& waves, const AffineTransform& world, const Rect& area);
+  // The grid given to the renderer over `area`, the design rectangle of its target.
+  GridWarp(const Rect& area, const DisplacementGrid& grid);
 
   // Receives each moved piece: a convex polygon of at least three vertices, in order
   // around it (drawn as the fan of triangles from its first vertex).

@@ -11,9 +11,6 @@ Size g_viewFrame, g_viewDesign;
 Vec2 g_viewPixelOrigin, g_viewDesignOrigin;
 constexpr int kEngineMaxSide = 4096;
 int g_maxTextureSize = kEngineMaxSide;
-constexpr float kTwoPi = 6.28318530718f;
-// Phase change per design unit across the picture: one wave about every 628 units.
-constexpr float kSpatialPhase = 0.01f;
 }  // namespace
 
 Renderer* Renderer::current() { return g_current; }
@@ -61,20 +58,15 @@ void Renderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, Blend
   }
 }
 
-// The waves effect moves every grid vertex by a sine wave that travels through the
-// picture: `waves` full periods over one run of the action (time 0..1), so a repeated
-// run joins up seamlessly. Horizontal waves push vertices sideways by an amount that
-// depends on their height (the picture ripples left and right); vertical waves push
-// them up and down by an amount that depends on x.
-//   phase = 2 pi waves time
-//   horizontal: dx = amplitude sin(phase + 0.01 y)
-//   vertical:   dy = amplitude sin(phase + 0.01 x)
-Vec2 WavesGrid::displace(Vec2 p) const {
-  float phase = kTwoPi * float(waves) * time;
-  Vec2 d;
-  if (horizontal) d.x = amplitude * std::sin(phase + p.y * kSpatialPhase);
-  if (vertical) d.y = amplitude * std::sin(phase + p.x * kSpatialPhase);
-  return d;
+Rect Renderer::targetArea() {
+  Size design = viewDesign();
+  return Rect(viewDesignOrigin().x, viewDesignOrigin().y, design.width, design.height);
+}
+
+float DisplacementGrid::reach() const {
+  float most = 0;
+  for (const Vec2& o : offsets) most = std::max({most, std::fabs(o.x), std::fabs(o.y)});
+  return most;
 }
 
 }  // namespace reef

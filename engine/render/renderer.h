@@ -13,18 +13,32 @@ namespace reef {
 
 class Texture;
 
-// GL blend factors, stored as the GL enum values.
-struct BlendFunc {
-  uint32_t src = 1;       // GL_ONE
-  uint32_t dst = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
-  constexpr bool operator==(const BlendFunc&) const = default;
-  static constexpr BlendFunc premultiplied() { return {1, 0x0303}; }
+// How a draw's colour (the source) and what is under it (the destination) are weighed
+// before they are added: result = source * src + destination * dst.
+enum class BlendFactor : uint8_t {
+  Zero,
+  One,
+  SrcColor,
+  OneMinusSrcColor,
+  SrcAlpha,
+  OneMinusSrcAlpha,
+  DstAlpha,
+  OneMinusDstAlpha,
+  DstColor,
+  OneMinusDstColor,
 };
-namespace gl {
-constexpr uint32_t ZERO = 0, ONE = 1, SRC_ALPHA = 0x0302, ONE_MINUS_SRC_ALPHA = 0x0303,
-                   DST_ALPHA = 0x0304, ONE_MINUS_DST_ALPHA = 0x0305, SRC_COLOR = 0x0300,
-                   ONE_MINUS_SRC_COLOR = 0x0301, DST_COLOR = 0x0306, ONE_MINUS_DST_COLOR = 0x0307;
-}
+
+struct BlendFunc {
+  BlendFactor src = BlendFactor::One;
+  BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+  constexpr bool operator==(const BlendFunc&) const = default;
+  // Premultiplied colour over what is under it: the engine's usual blend.
+  static constexpr BlendFunc premultiplied() {
+    return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
+  }
+  // The source replaces the destination: no blending at all.
+  static constexpr BlendFunc replace() { return {BlendFactor::One, BlendFactor::Zero}; }
+};
 
 // One vertex: position in world design units, texture coordinate, premultiplied colour.
 struct Vertex {
@@ -33,17 +47,22 @@ struct Vertex {
   uint8_t r, g, b, a;
 };
 
-// Parameters of the waves grid effect, advanced by the Waves action.
-struct WavesGrid {
-  bool active = false;
-  int gridX = 5, gridY = 5;
-  int waves = 3;
-  float amplitude = 3;
-  bool horizontal = true;
-  bool vertical = false;
-  float time = 0;  // progress through one action run, 0..1
-  // Displacement of a grid vertex at local point p (node content space).
-  Vec2 displace(Vec2 p) const;
+// A grid that moves the pixels of the current target under it: columns x rows cells
+// spanning the design rectangle the target shows, each of its (columns + 1) x (rows + 1)
+// vertices (row by row, from the rectangle's minimum corner) moved by its offset in design
+// units, and the picture between them moved by the offsets interpolated linearly over each
+// cell's two triangles (corners (i, j), (i+1, j), (i, j+1) and (i, j+1), (i+1, j),
+// (i+1, j+1)). Offsets missing from the list count as none.
+struct DisplacementGrid {
+  int columns = 1, rows = 1;
+  std::vector<Vec2> offsets;
+  // The offset of vertex (i, j).
+  Vec2 offset(int i, int j) const {
+    size_t k = size_t(j) * size_t(columns + 1) + size_t(i);
+    return k < offsets.size() ? offsets[k] : Vec2();
+  }
+  // The furthest any vertex moves along either axis.
+  float reach() const;
 };
 
 // A frame buffer and the texture it draws into, both made by the renderer. Names of 0
@@ -105,23 +124,23 @@ class Renderer {
   virtual void pushScissor(const Rect& r) = 0;
   virtual void popScissor() = 0;
 
-  // A node with children under the waves effect is drawn into an off-screen grid and
-  // the grid is drawn rippled. Called by Node::visit around the node's subtree, with the
-  // node's waves and node-to-world transform.
-  virtual void beginGrid(const WavesGrid* waves, const AffineTransform& world) = 0;
-  virtual void endGrid(const WavesGrid* waves, const AffineTransform& world) = 0;
+  // The design rectangle the current target shows (the frame's, or a render texture's
+  // between its begin and end).
+  virtual Rect targetArea();
+
+  // A subtree drawn through a displacement grid: between beginGrid and endGrid its draws
+  // go into an off-screen pass, which endGrid then draws onto the target through the grid.
+  // Both get the same grid, made for the target current at beginGrid.
+  virtual void beginGrid(const DisplacementGrid& grid) = 0;
+  virtual void endGrid(const DisplacementGrid& grid) = 0;
   // The same for a subtree whose every draw blends over what is under it in the current
   // target (premultiplied alpha, or opaque texels replacing it), with no scissor, target
   // or clear of its own. For such a subtree, drawing its triangles straight into the
   // target, cut along the grid's lines and moved as the grid would move their pixels,
   // shows the same picture as the off-screen pass, without the pass's clear and copy. By
   // default, the grid pass.
-  virtual void beginWarpedGrid(const WavesGrid* waves, const AffineTransform& world) {
-    beginGrid(waves, world);
-  }
-  virtual void endWarpedGrid(const WavesGrid* waves, const AffineTransform& world) {
-    endGrid(waves, world);
-  }
+  virtual void beginWarpedGrid(const DisplacementGrid& grid) { beginGrid(grid); }
+  virtual void endWarpedGrid(const DisplacementGrid& grid) { endGrid(grid); }
 
   // Sends pending batches to GL.
   virtual void flush() = 0;

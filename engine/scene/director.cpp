@@ -260,7 +260,7 @@ void Director::drawScene() {
     a = std::fmin(1.f, std::fmax(0.f, a));
     Size w = getWinSize();
     r->drawSolidRect(Rect(0, 0, w.width, w.height), Color4F{0, 0, 0, a},
-                     BlendFunc{gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA});
+                     BlendFunc{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha});
   }
   r->endFrame();
 }

@@ -305,13 +305,17 @@ void Node::visit(Renderer& r, const AffineTransform& parentWorld) {
   AffineTransform world = parentWorld * nodeToParentTransform();
   bool grid = waves_ && waves_->active && !drawsOwnWaves();
   bool warped = grid && subtreeDrawsBlendedOver();
-  if (grid) warped ? r.beginWarpedGrid(wavesGrid(), world) : r.beginGrid(wavesGrid(), world);
+  DisplacementGrid moves;
+  if (grid) {
+    moves = waves_->over(world, r.targetArea());
+    warped ? r.beginWarpedGrid(moves) : r.beginGrid(moves);
+  }
   sortChildrenIfNeeded();
   size_t i = 0;
   for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(r, world);
   draw(r, world);
   for (; i < children_.size(); ++i) children_[i]->visit(r, world);
-  if (grid) warped ? r.endWarpedGrid(wavesGrid(), world) : r.endGrid(wavesGrid(), world);
+  if (grid) warped ? r.endWarpedGrid(moves) : r.endGrid(moves);
 }
 
 bool Node::drawsBlendedOver() const { return typeid(*this) == typeid(Node); }

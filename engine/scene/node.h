@@ -15,6 +15,7 @@
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/waves_grid.h"
 
 namespace reef {
 
@@ -195,7 +196,7 @@ class Node : public Ref {
   const WavesGrid* wavesGrid() const { return waves_ ? &*waves_ : nullptr; }
   WavesGrid& enableWavesGrid();
   // True when the node draws its own ripple (a single sprite tessellating its quad);
-  // otherwise the renderer's off-screen grid pass is used for the subtree.
+  // otherwise the subtree is drawn through the renderer's grid (see Renderer::beginGrid).
   virtual bool drawsOwnWaves() const { return false; }
   // True when everything draw() draws blends over what is under it the way the
   // renderer's warped grid needs (see Renderer::beginWarpedGrid). Only kinds of node known

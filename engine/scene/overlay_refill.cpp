@@ -15,7 +15,7 @@ namespace reef {
 
 namespace {
 
-constexpr BlendFunc kFillHoles{gl::ONE_MINUS_DST_ALPHA, gl::ONE};
+constexpr BlendFunc kFillHoles{BlendFactor::OneMinusDstAlpha, BlendFactor::One};
 constexpr uint16_t kNever = 0xffff;
 // Draws added to every settling count, against a GPU that rounds its blend a little
 // differently from the model below.
@@ -117,7 +117,7 @@ std::vector<Rect> OverlayRefill::opaqueParts(const Sprite* s) {
     return out;
   // Drawn over anything, an opaque texel under these blends leaves alpha 1.
   BlendFunc b = s->getBlendFunc();
-  if (!(b.dst == gl::ONE_MINUS_SRC_ALPHA && (b.src == gl::ONE || b.src == gl::SRC_ALPHA)))
+  if (!(b.dst == BlendFactor::OneMinusSrcAlpha && (b.src == BlendFactor::One || b.src == BlendFactor::SrcAlpha)))
     return out;
   AffineTransform m = s->nodeToParentTransform();
   if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return out;

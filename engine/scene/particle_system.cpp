@@ -213,19 +213,28 @@ bool ParticleSystem::Impl::load(const std::string& file) {
   rotatePerSecond = num("rotatePerSecond");
   rotatePerSecondVar = num("rotatePerSecondVariance");
 
-  // A blend factor is a GL enum value; a number outside their range is refused before it
-  // is converted.
-  auto factor = [](float f, uint32_t def) {
-    if (!(f >= 0 && f <= float(gl::ONE_MINUS_DST_COLOR))) return def;
+  // A blend factor is written as its OpenGL enum value; a number that names none is
+  // refused before it is converted.
+  auto factor = [](float f, BlendFactor def) {
+    static constexpr struct {
+      uint32_t value;
+      BlendFactor factor;
+    } kFactors[] = {{0, BlendFactor::Zero},          {1, BlendFactor::One},
+                    {0x0300, BlendFactor::SrcColor}, {0x0301, BlendFactor::OneMinusSrcColor},
+                    {0x0302, BlendFactor::SrcAlpha}, {0x0303, BlendFactor::OneMinusSrcAlpha},
+                    {0x0304, BlendFactor::DstAlpha}, {0x0305, BlendFactor::OneMinusDstAlpha},
+                    {0x0306, BlendFactor::DstColor}, {0x0307, BlendFactor::OneMinusDstColor}};
+    if (!(f >= 0 && f <= float(0x0307))) return def;
     auto v = uint32_t(f);
-    bool ok = v == gl::ZERO || v == gl::ONE || (v >= gl::SRC_COLOR && v <= gl::ONE_MINUS_DST_COLOR);
-    return ok ? v : def;
+    for (const auto& k : kFactors)
+      if (k.value == v) return k.factor;
+    return def;
   };
-  blend.src = factor(num("blendFuncSource", 1), gl::ONE);
-  blend.dst = factor(num("blendFuncDestination", 771), gl::ONE_MINUS_SRC_ALPHA);
+  blend.src = factor(num("blendFuncSource", 1), BlendFactor::One);
+  blend.dst = factor(num("blendFuncDestination", 771), BlendFactor::OneMinusSrcAlpha);
   // Pictures and particle colours are premultiplied: a source factor of source alpha
   // would apply alpha twice.
-  if (blend.src == gl::SRC_ALPHA) blend.src = gl::ONE;
+  if (blend.src == BlendFactor::SrcAlpha) blend.src = BlendFactor::One;
 
   // The picture: a file beside the definition, or the definition's embedded PNG.
   std::string dir = file.substr(0, file.find_last_of('/') + 1);
@@ -420,8 +429,9 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& world) {
   Vec2 box[4];
   Shape square{kWhole, kQuad, 4, 6}, polygon{};
   const BlendFunc& b = m.blend;
-  bool keepsUnderTransparent = b.dst == gl::ONE || b.dst == gl::ONE_MINUS_SRC_ALPHA ||
-                               b.dst == gl::ONE_MINUS_SRC_COLOR;
+  bool keepsUnderTransparent = b.dst == BlendFactor::One ||
+                               b.dst == BlendFactor::OneMinusSrcAlpha ||
+                               b.dst == BlendFactor::OneMinusSrcColor;
   if (keepsUnderTransparent) {
     const Rect& vis = t->visibleFraction();
     const PictureOutline& outline = t->mesh().outline;

@@ -27,16 +27,16 @@ Tint premultipliedTint(Color3B c, uint8_t opacity) {
 // True when a transparent source leaves the destination as it is under this blend, so the
 // fully transparent parts of a picture need not be drawn.
 bool keepsUnderTransparent(BlendFunc b) {
-  return b.dst == gl::ONE || b.dst == gl::ONE_MINUS_SRC_ALPHA || b.dst == gl::ONE_MINUS_SRC_COLOR;
+  return b.dst == BlendFactor::One || b.dst == BlendFactor::OneMinusSrcAlpha || b.dst == BlendFactor::OneMinusSrcColor;
 }
 
 // True when a source of alpha 1 simply replaces the destination under this blend, so that
 // opaque texels drawn at full opacity may be drawn without blending.
 bool replacesUnderOpaque(BlendFunc b, uint8_t alpha) {
-  return alpha == 255 && b.dst == gl::ONE_MINUS_SRC_ALPHA &&
-         (b.src == gl::ONE || b.src == gl::SRC_ALPHA);
+  return alpha == 255 && b.dst == BlendFactor::OneMinusSrcAlpha &&
+         (b.src == BlendFactor::One || b.src == BlendFactor::SrcAlpha);
 }
-constexpr BlendFunc kReplace{gl::ONE, gl::ZERO};
+constexpr BlendFunc kReplace{BlendFactor::One, BlendFactor::Zero};
 }  // namespace
 
 Sprite::Sprite() { anchor_ = Vec2(0.5f, 0.5f); }

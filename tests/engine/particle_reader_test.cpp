@@ -33,8 +33,8 @@ struct BlendRecorder : Renderer {
   void drawSolidRect(const Rect&, Color4F, BlendFunc) override {}
   void pushScissor(const Rect&) override {}
   void popScissor() override {}
-  void beginGrid(const WavesGrid*, const AffineTransform&) override {}
-  void endGrid(const WavesGrid*, const AffineTransform&) override {}
+  void beginGrid(const DisplacementGrid&) override {}
+  void endGrid(const DisplacementGrid&) override {}
   void flush() override {}
   int drawCallsLastFrame() const override { return 0; }
 };
@@ -86,14 +86,14 @@ TEST_F(ParticleReader, BlendFactorsOutsideTheirEnumsGetTheDefaults) {
     const char* dst;
     BlendFunc want;
   } cases[] = {
-      {"1", "771", {gl::ONE, gl::ONE_MINUS_SRC_ALPHA}},
-      {"0", "768", {gl::ZERO, gl::SRC_COLOR}},
-      {"774", "775", {gl::DST_COLOR, gl::ONE_MINUS_DST_COLOR}},
-      {"770", "772", {gl::ONE, gl::DST_ALPHA}},  // source alpha would apply alpha twice
-      {"-1", "-1", {gl::ONE, gl::ONE_MINUS_SRC_ALPHA}},
-      {"-1e30", "1e30", {gl::ONE, gl::ONE_MINUS_SRC_ALPHA}},
-      {"4294967296", "5e9", {gl::ONE, gl::ONE_MINUS_SRC_ALPHA}},
-      {"2", "776", {gl::ONE, gl::ONE_MINUS_SRC_ALPHA}},
+      {"1", "771", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}},
+      {"0", "768", {BlendFactor::Zero, BlendFactor::SrcColor}},
+      {"774", "775", {BlendFactor::DstColor, BlendFactor::OneMinusDstColor}},
+      {"770", "772", {BlendFactor::One, BlendFactor::DstAlpha}},  // source alpha would apply alpha twice
+      {"-1", "-1", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}},
+      {"-1e30", "1e30", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}},
+      {"4294967296", "5e9", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}},
+      {"2", "776", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.src) + " " + c.dst);

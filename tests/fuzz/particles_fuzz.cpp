@@ -43,8 +43,8 @@ struct CheckingRenderer : reef::Renderer {
   void drawSolidRect(const reef::Rect&, reef::Color4F, reef::BlendFunc) override {}
   void pushScissor(const reef::Rect&) override {}
   void popScissor() override {}
-  void beginGrid(const reef::WavesGrid*, const reef::AffineTransform&) override {}
-  void endGrid(const reef::WavesGrid*, const reef::AffineTransform&) override {}
+  void beginGrid(const reef::DisplacementGrid&) override {}
+  void endGrid(const reef::DisplacementGrid&) override {}
   void flush() override {}
   int drawCallsLastFrame() const override { return 0; }
 };

@@ -57,7 +57,7 @@ TEST_F(MakeUpPaintTest, StampLineRunsFromTheNewPointBackOnePerUnit) {
     EXPECT_EQ(m->paintTexture->passCount(), passes + 1) << "one pass per move";
     for (const auto& d : r.rec.draws)
       if (d.texture == brushPicture) {
-        EXPECT_EQ(d.blend, (BlendFunc{gl::ZERO, gl::ONE_MINUS_SRC_ALPHA}));
+        EXPECT_EQ(d.blend, (BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}));
       }
     return r.rec.centresOf(brushPicture);
   };

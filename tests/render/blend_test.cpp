@@ -43,7 +43,7 @@ RenderTexture* filled(int w, int h, float r, float g, float b, float a) {
 TEST_F(Blending, EraseStampMultipliesColourAndAlphaByOneMinusBrushAlpha) {
   GLRenderer* r = open(32, 32);
   ASSERT_NE(r, nullptr);
-  const BlendFunc erase{gl::ZERO, gl::ONE_MINUS_SRC_ALPHA};
+  const BlendFunc erase{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
   struct Case {
     uint8_t brushAlpha;
     int stamps;
@@ -76,9 +76,9 @@ TEST_F(Blending, FillTheHolesOverlayLandsOnlyWhereThePictureWasErased) {
   Texture* soft = solid(4, 4, 128, 128, 128, 128);
   Texture* foam = solid(4, 4, 0, 255, 0, 255);  // opaque green overlay
   paint->begin();
-  quad(*r, brush, 0, 0, 4, 16, {gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});  // hole
-  quad(*r, soft, 4, 0, 4, 16, {gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});   // half erased
-  quad(*r, foam, 0, 0, 16, 16, {gl::ONE_MINUS_DST_ALPHA, gl::ONE});
+  quad(*r, brush, 0, 0, 4, 16, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});  // hole
+  quad(*r, soft, 4, 0, 4, 16, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});   // half erased
+  quad(*r, foam, 0, 0, 16, 16, {BlendFactor::OneMinusDstAlpha, BlendFactor::One});
   paint->end();
   auto px = paint->readPixels();
   auto at = [&](int x) { return &px[(8 * 16 + x) * 4]; };

@@ -77,7 +77,7 @@ TEST_F(Frame, KnownSceneTakesTheExpectedDrawCalls) {
       {"an icon with another blend splits the row",
        [&] {
          eraser = Sprite::create("icon1.png");
-         eraser->setBlendFunc({gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA});
+         eraser->setBlendFunc({BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha});
          eraser->setPosition(60, 90);
          scene->addChild(eraser);
          Sprite* after = Sprite::create("icon2.png");
@@ -138,7 +138,7 @@ TEST_F(Frame, QuadsMeshesAndABrokenMeshInOneBatch) {
   const uint16_t lowerLeft[3] = {2, 0, 1};
   const uint16_t reaching[6] = {0, 1, 2, 2, 1, 4};
   const uint16_t upperRight[3] = {1, 3, 2};
-  const BlendFunc over = BlendFunc::premultiplied(), replace{gl::ONE, gl::ZERO};
+  const BlendFunc over = BlendFunc::premultiplied(), replace{BlendFactor::One, BlendFactor::Zero};
   r->beginFrame();
   r->drawQuad(nullptr, a, over);
   r->drawTriangles(nullptr, triangle, 3, lowerLeft, 3, over);

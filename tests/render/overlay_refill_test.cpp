@@ -13,7 +13,7 @@ using namespace reef;
 namespace rt {
 namespace {
 
-constexpr BlendFunc kFillHoles{gl::ONE_MINUS_DST_ALPHA, gl::ONE};
+constexpr BlendFunc kFillHoles{BlendFactor::OneMinusDstAlpha, BlendFactor::One};
 
 class Refill : public RenderTest {};
 
@@ -37,7 +37,7 @@ TEST_F(Refill, NoPixelChangesAfterItsSettlingCount) {
   RenderTexture* t = RenderTexture::create(W, H);
   t->retain();
   t->beginWithClear(0, 0, 0, 0);
-  quad(*r, du.get(), 0, 0, float(W), float(H), BlendFunc{gl::ONE, gl::ZERO});
+  quad(*r, du.get(), 0, 0, float(W), float(H), BlendFunc{BlendFactor::One, BlendFactor::Zero});
   t->end();
   std::vector<uint8_t> before = t->readPixels();
   std::vector<int> lastChange(size_t(W) * H, 0);
@@ -110,7 +110,7 @@ TEST_F(Refill, BoundedDrawsKeepThePixelsOfWholeOnes) {
   RefPtr<Texture> brushTex(Texture::createFromPixels(B, B, soft.data()));
   Sprite* brush = Sprite::createWithTexture(brushTex.get());
   brush->retain();
-  brush->setBlendFunc({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA});
+  brush->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
   Sprite* overlay = Sprite::create("foam.png");
   overlay->retain();
   overlay->setBlendFunc(kFillHoles);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Upright squares drawn as point sprites, and untinted batches drawn without the vertex
-// colour, against the general path (the renderer's shortcuts turned off): the same pixels
-// covered, colours within the rounding of where the picture is sampled.
+// Upright squares drawn as point sprites against the same squares drawn as quads (that fast
+// path alone switched off): the same pixels covered, colours within the rounding of where
+// the picture is sampled; and untinted batches drawn without the vertex colour against the
+// tinted programs: the same bytes.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -50,6 +51,18 @@ struct Difference {
   int coverage = 0;  // pixels drawn by one path only
   int most = 0;      // largest difference of a channel
 };
+
+// Every fast path on but the one a test compares.
+FastPaths pointSprites(bool on) {
+  FastPaths p;
+  p.pointSprites = on;
+  return p;
+}
+FastPaths untinted(bool on) {
+  FastPaths p;
+  p.untintedPrograms = on;
+  return p;
+}
 
 Difference compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int channels,
                    bool alphaCoverage) {
@@ -127,7 +140,7 @@ TEST_F(PointSprites, SquaresDrawTheSamePixelsAsPointsAsAsQuads) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> drawn[2];
     for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
-      r->setShortcuts(shortcuts == 1);
+      r->setFastPaths(pointSprites(shortcuts == 1));
       RenderTarget* target = RenderTarget::create(64, 48, false);
       ASSERT_TRUE(target->begin(Rect(0, 0, 64 / c.pixelsPerUnit, 48 / c.pixelsPerUnit)));
       int calls = r->drawCallsThisFrame(), points = r->pointCallsThisFrame();
@@ -151,7 +164,7 @@ TEST_F(PointSprites, SquaresDrawTheSamePixelsAsPointsAsAsQuads) {
       EXPECT_EQ(drawn[1][(size_t(30) * 64 + 20) * 4 + 3], 0);
     }
   }
-  r->setShortcuts(true);
+  r->setFastPaths(FastPaths());
 }
 
 TEST_F(PointSprites, PointsAtTheEdgesOfAFrameWithMarginsStayInsideTheFrame) {
@@ -167,7 +180,7 @@ TEST_F(PointSprites, PointsAtTheEdgesOfAFrameWithMarginsStayInsideTheFrame) {
                                        {31.9f, 47.5f, 16, 16}, {31.9f, -6.8f, 16, 16}};
   std::vector<unsigned char> drawn[2];
   for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
-    r->setShortcuts(shortcuts == 1);
+    r->setFastPaths(pointSprites(shortcuts == 1));
     r->beginFrame();
     drawSquares(r, tex, squares);
     r->flush();
@@ -188,7 +201,7 @@ TEST_F(PointSprites, PointsAtTheEdgesOfAFrameWithMarginsStayInsideTheFrame) {
     }
   RGB corner = pixel(drawn[1], 16, 63);  // the frame's bottom-left pixel
   EXPECT_GT(corner.r + corner.g + corner.b, 0);
-  r->setShortcuts(true);
+  r->setFastPaths(FastPaths());
 }
 
 TEST_F(PointSprites, UntintedBatchesDrawExactlyThePixelsOfTheTintedProgram) {
@@ -200,7 +213,7 @@ TEST_F(PointSprites, UntintedBatchesDrawExactlyThePixelsOfTheTintedProgram) {
   ASSERT_NE(tex, nullptr);
   std::vector<uint8_t> drawn[2];
   for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
-    r->setShortcuts(shortcuts == 1);
+    r->setFastPaths(untinted(shortcuts == 1));
     RenderTarget* target = RenderTarget::create(64, 48, false);
     ASSERT_TRUE(target->begin(Rect(0, 0, 64, 48)));
     Vertex q[4];
@@ -211,21 +224,16 @@ TEST_F(PointSprites, UntintedBatchesDrawExactlyThePixelsOfTheTintedProgram) {
     r->drawTriangles(tex, q, 4, idx, 6, BlendFunc::premultiplied());
     r->flush();
     corners(tex, {12.6f, 35.2f, 16, 16}, q);  // a point
-    r->drawQuad(tex, q, {gl::ONE, gl::ONE});
+    r->drawQuad(tex, q, {BlendFactor::One, BlendFactor::One});
     target->end();
     drawn[shortcuts] = target->readPixels();
   }
-  Difference d = compare(drawn[0], drawn[1], 4, true);
-  EXPECT_EQ(d.coverage, 0);
-  EXPECT_LE(d.most, 2) << "the point";
-  // Away from the point, every byte is the same.
+  ASSERT_EQ(drawn[0].size(), drawn[1].size());
   for (size_t i = 0; i < drawn[0].size(); i += 4) {
-    int x = int(i / 4 % 64), y = int(i / 4 / 64);
-    if (x < 2 || x > 23 || y < 25 || y > 45) {
-      ASSERT_EQ(std::memcmp(&drawn[0][i], &drawn[1][i], 4), 0) << x << ", " << y;
-    }
+    ASSERT_EQ(std::memcmp(&drawn[0][i], &drawn[1][i], 4), 0) << i / 4 % 64 << ", " << i / 4 / 64;
   }
-  r->setShortcuts(true);
+  EXPECT_GT(std::count_if(drawn[1].begin(), drawn[1].end(), [](uint8_t c) { return c != 0; }), 0);
+  r->setFastPaths(FastPaths());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Pictures that are soft rounds of one colour: which pictures are found to be one, and, drawn
-// from their profile, the same pixels as drawn from their texels (the renderer's shortcuts
-// turned off).
+// from their profile, the same pixels as drawn from their texels (that fast path alone
+// switched off).
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -200,13 +200,17 @@ TEST_F(SoftRounds, DrawnFromTheirProfileTheyShowThePixelsOfTheirTexels) {
     SCOPED_TRACE(c.name);
     std::vector<unsigned char> drawn[2];
     for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
-      r->setShortcuts(shortcuts == 1);
+      FastPaths paths;
+      paths.softRounds = shortcuts == 1;
+      r->setFastPaths(paths);
       r->beginFrame();
       quad(*r, back.get(), 0, 0, 160, 120);
       for (auto& [t, q] : c.quads) draw(r, t, q);
       r->flush();
       EXPECT_EQ(r->roundCallsThisFrame(), shortcuts ? c.rounds : 0);
-      EXPECT_EQ(r->pointCallsThisFrame(), shortcuts ? c.points : 0);
+      if (shortcuts) {
+        EXPECT_EQ(r->pointCallsThisFrame(), c.points) << "rounds drawn as points";
+      }
       r->endFrame();
       drawn[shortcuts] = surface_->readRGB();
     }
@@ -223,7 +227,7 @@ TEST_F(SoftRounds, DrawnFromTheirProfileTheyShowThePixelsOfTheirTexels) {
     EXPECT_LT(offByMore, int(bare.size() / 100));
     EXPECT_GT(shows, 300) << "the case draws something";
   }
-  r->setShortcuts(true);
+  r->setFastPaths(FastPaths());
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// The GL renderer's shader programs: one source, built in variants for the kinds of batch
+// (quads or point sprites, with the vertex colour or without it, soft rounds worked out
+// from their profile), and the attribute slots every variant shares.
+#pragma once
+#include <cstdint>
+
+#include "engine/render/radial_profile.h"
+
+namespace reef {
+
+class GLPrograms {
+ public:
+  // Attribute slots, bound alike in every program.
+  enum Attrib { kPos = 0, kUV = 1, kColor = 2, kSize = 3 };
+
+  // A picture that is a soft round of one colour: its middle as a texture coordinate, its
+  // texels per unit of texture coordinate, and its profile.
+  struct Round {
+    float middle[2] = {0, 0}, texels[2] = {0, 0};
+    RadialProfile profile;
+    bool operator==(const Round&) const = default;
+  };
+
+  struct Program {
+    uint32_t id = 0;
+    int proj = -1;  // u_proj: design units to clip space
+    // A round's: its middle and scale, colour and top alpha, and its lines.
+    int round = -1, colour = -1, top = -1, first = -1, slope = -1;
+  };
+
+  // Compiles and links every variant for the current context. False (logged) when one
+  // fails; what was built is then released by release().
+  bool build();
+  // Deletes the programs (with a usable context) or forgets them.
+  void release(bool contextUsable);
+
+  // Makes current the program for a batch drawn as point sprites or as triangles, with
+  // the vertex colour (tinted) or without it, and for a soft round (always tinted: its
+  // colour goes into the vertex colour) with the round's uniforms.
+  const Program& use(bool points, bool tinted, const Round* round);
+  // The program that drawing starts with after a reset.
+  uint32_t first() const { return programs_[0].id; }
+
+ private:
+  static constexpr int kRound = 4, kPoints = 2, kTinted = 1, kCount = 8;
+  // By kRound | kPoints | kTinted; none for a round untinted.
+  Program programs_[kCount];
+};
+
+}  // namespace reef
