@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/common/options.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <limits>
+
+#ifndef TIDEPOOL_VERSION
+#error "the build defines TIDEPOOL_VERSION (the project's version)"
+#endif
 
 namespace host {
 namespace {
@@ -21,6 +27,37 @@ bool side(const std::string& s, int& out) {
   if (v < 1 || v > kMostPixels) return false;
   out = int(v);
   return true;
+}
+
+const Option* find(const OptionTable& table, const std::string& name) {
+  for (const Option& o : table)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+// "--name=value" split at the first '='; `hasValue` tells "--name=" from "--name".
+void split(const std::string& arg, std::string& name, std::string& value, bool& hasValue) {
+  size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+  hasValue = eq != std::string::npos;
+  name = hasValue ? arg.substr(0, eq) : arg;
+  value = hasValue ? arg.substr(eq + 1) : "";
+}
+
+// Reads the option at argv[i] (its value may be the next argument); "" when taken.
+std::string readOne(int argc, const char* const* argv, int& i, const Option& option,
+                    const std::string& value, bool hasValue) {
+  if (option.value.empty()) {
+    if (hasValue) return option.name + " takes no value";
+    return option.take("");
+  }
+  const std::string wanted = option.name + " wants a value (" + option.value + ")";
+  if (hasValue) return value.empty() ? wanted : option.take(value);
+  if (i + 1 >= argc || !*argv[i + 1]) return wanted;
+  return option.take(argv[++i]);
+}
+
+std::string item(const Option& o) {
+  return "[" + o.name + (o.value.empty() ? "" : " " + o.value) + "]";
 }
 
 }  // namespace
@@ -47,31 +84,117 @@ bool parseSeed(const std::string& text, uint64_t& seed) {
   return true;
 }
 
+OptionTable sharedOptions(SharedOptions& o) {
+  auto text = [](std::string& field) {
+    return [&field](const std::string& v) {
+      field = v;
+      return std::string();
+    };
+  };
+  return {
+      {"--size", "WxH", "the drawing surface's size in pixels",
+       [&o](const std::string& v) {
+         if (parseSize(v, o.width, o.height)) return std::string();
+         return "--size wants WxH, two positive whole numbers of pixels up to " +
+                std::to_string(kMostPixels);
+       }},
+      {"--assets", "DIR", "the folder of the built game assets (found by itself otherwise)",
+       text(o.assets)},
+      {"--writable", "DIR", "the folder the game may write into", text(o.writable)},
+      {"--seed", "N", "seeds the random source (default: from the clock)",
+       [&o](const std::string& v) {
+         if (!parseSeed(v, o.seed)) return std::string("--seed wants a whole number");
+         o.seeded = true;
+         return std::string();
+       }},
+  };
+}
+
+void describe(OptionTable& table, const std::string& name, const std::string& help) {
+  for (Option& o : table)
+    if (o.name == name) o.help = help;
+}
+
+const char* version() { return TIDEPOOL_VERSION; }
+
+std::string usage(const ProgramInfo& program, const OptionTable& table) {
+  const std::string lead = "usage: " + program.name;
+  const std::string indent(lead.size(), ' ');
+  std::string text = lead, line = lead;
+  for (const Option& o : table) {
+    std::string it = item(o);
+    if (line.size() + 1 + it.size() > 96 && line != lead && line != indent) {
+      text += "\n" + indent;
+      line = indent;
+    }
+    text += " " + it;
+    line += " " + it;
+  }
+  return text + "\n";
+}
+
+std::string help(const ProgramInfo& program, const OptionTable& table) {
+  OptionTable all = table;
+  all.push_back({"--help", "", "shows this help and exits", nullptr});
+  all.push_back({"--version", "", "shows the version and exits", nullptr});
+  size_t width = 0;
+  for (const Option& o : all)
+    width = std::max(width, o.name.size() + (o.value.empty() ? 0 : 1 + o.value.size()));
+  std::string text = usage(program, table) + program.summary +
+                     "\n\nOptions (--name VALUE or --name=VALUE):\n";
+  for (const Option& o : all) {
+    std::string left = o.name + (o.value.empty() ? "" : " " + o.value);
+    text += "  " + left + std::string(width - left.size() + 2, ' ') + o.help + "\n";
+  }
+  return text;
+}
+
+ParseResult parseOptions(int argc, const char* const* argv, const ProgramInfo& program,
+                         const OptionTable& table) {
+  ParseResult r;
+  auto refuse = [&](const std::string& why) {
+    r.status = 2;
+    r.err = program.name + ": " + why + "\n" + usage(program, table) + "Try " + program.name +
+            " --help for more.\n";
+    return r;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string name, value;
+    bool hasValue = false;
+    split(arg, name, value, hasValue);
+    if (const Option* option = find(table, name)) {
+      std::string why = readOne(argc, argv, i, *option, value, hasValue);
+      if (!why.empty()) return refuse(why);
+    } else if ((name == "--help" || name == "-h") && !hasValue) {
+      r.out = help(program, table);
+      return r;
+    } else if (name == "--version" && !hasValue) {
+      r.out = program.name + " (Tidepool Salon) " + version() +
+              "\nCode under the MIT licence; pictures and sounds under CC BY 4.0.\n";
+      return r;
+    } else {
+      return refuse("unknown argument \"" + arg + "\"");
+    }
+  }
+  r.run = true;
+  return r;
+}
+
+void printResult(const ParseResult& result) {
+  if (!result.out.empty()) std::fputs(result.out.c_str(), stdout);
+  if (!result.err.empty()) std::fputs(result.err.c_str(), stderr);
+}
+
 OptionRead readSharedOption(int argc, char** argv, int& i, SharedOptions& o, std::string& why) {
-  const std::string a = argv[i];
-  const bool known = a == "--size" || a == "--assets" || a == "--writable" || a == "--seed";
-  if (!known) return OptionRead::NotShared;
-  if (i + 1 >= argc || !*argv[i + 1]) {
-    why = a + " wants a value";
-    return OptionRead::Refused;
-  }
-  const std::string v = argv[++i];
-  if (a == "--size") {
-    if (!parseSize(v, o.width, o.height)) {
-      why = "--size wants WxH, two positive whole numbers of pixels up to " +
-            std::to_string(kMostPixels);
-      return OptionRead::Refused;
-    }
-  } else if (a == "--seed") {
-    if (!parseSeed(v, o.seed)) {
-      why = "--seed wants a whole number";
-      return OptionRead::Refused;
-    }
-    o.seeded = true;
-  } else {
-    (a == "--assets" ? o.assets : o.writable) = v;
-  }
-  return OptionRead::Taken;
+  OptionTable table = sharedOptions(o);
+  std::string name, value;
+  bool hasValue = false;
+  split(argv[i], name, value, hasValue);
+  const Option* option = find(table, name);
+  if (!option) return OptionRead::NotShared;
+  why = readOne(argc, argv, i, *option, value, hasValue);
+  return why.empty() ? OptionRead::Taken : OptionRead::Refused;
 }
 
 }  // namespace host

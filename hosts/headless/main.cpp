@@ -29,10 +29,6 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: tidepool-headless [--size WxH] [--script FILE|-] [--seconds S] [--out DIR]\n"
-    "                         [--assets DIR] [--writable DIR] [--seed N] [--log FILE]\n";
-
 struct Options {
   host::SharedOptions shared;
   std::string script;
@@ -41,47 +37,43 @@ struct Options {
   std::string logFile;
 };
 
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "tidepool-headless: %s\n%s", why.c_str(), kUsage);
-  return 2;
-}
-
-// 0: parsed; otherwise the exit status.
+// Returns -1 to run with the options read, else the exit status (after --help, --version or
+// a usage error).
 int parseArgs(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i], why;
-    switch (host::readSharedOption(argc, argv, i, o.shared, why)) {
-      case host::OptionRead::Taken: continue;
-      case host::OptionRead::Refused: return usageError(why);
-      case host::OptionRead::NotShared: break;
-    }
-    auto value = [&](std::string& v) {
-      if (i + 1 >= argc) return false;
-      v = argv[++i];
-      return !v.empty();
+  host::OptionTable table = host::sharedOptions(o.shared);
+  host::describe(table, "--size", "the drawing surface in pixels (default 768x1024)");
+  host::describe(
+      table, "--writable",
+      "the game's writable folder (default: a fresh temporary folder, kept and printed)");
+  auto text = [](std::string& field) {
+    return [&field](const std::string& v) {
+      field = v;
+      return std::string();
     };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return -1;
-    } else if (a == "--script") {
-      if (!value(o.script)) return usageError("--script wants a file or -");
-    } else if (a == "--seconds") {
-      char* end = nullptr;
-      if (!value(v)) return usageError("--seconds wants a number");
-      o.seconds = std::strtod(v.c_str(), &end);
-      if (*end || !(o.seconds >= 0) || o.seconds > 1e6)
-        return usageError("--seconds wants a number of seconds, 0 or more");
-    } else if (a == "--out") {
-      if (!value(o.out)) return usageError("--out wants a folder");
-    } else if (a == "--log") {
-      if (!value(o.logFile)) return usageError("--log wants a file");
-    } else {
-      return usageError("unknown argument \"" + a + "\"");
-    }
-  }
+  };
+  table.insert(table.begin() + 1,
+               {{"--script", "FILE|-", "the script to play (- for standard input)", text(o.script)},
+                {"--seconds", "S", "the game time to run (default: 1 s after the script's end)",
+                 [&o](const std::string& v) {
+                   char* end = nullptr;
+                   o.seconds = std::strtod(v.c_str(), &end);
+                   if (*end || !(o.seconds >= 0) || o.seconds > 1e6)
+                     return std::string("--seconds wants a number of seconds, 0 or more");
+                   return std::string();
+                 }},
+                {"--out", "DIR", "where shots go (default: the current folder)", text(o.out)}});
+  table.push_back(
+      {"--log", "FILE", "where every log line goes (default: standard error)", text(o.logFile)});
+  const host::ProgramInfo program{
+      "tidepool-headless",
+      "Runs Tidepool Salon with no display, from a script, as fast as the machine draws, with\n"
+      "exactly 1/60 s of game time a frame. Tests, screenshots and benchmarks drive the game\n"
+      "through it."};
+  host::ParseResult r = host::parseOptions(argc, argv, program, table);
+  host::printResult(r);
+  if (!r.run) return r.status;
   if (o.shared.width == 0) o.shared.width = 768, o.shared.height = 1024;
-  return 0;
+  return -1;
 }
 
 // Every log line carries the game time of the frame it was written in.
@@ -241,7 +233,7 @@ bool play(const headless::Script& script, int64_t lastFrame, const std::string& 
 
 int main(int argc, char** argv) {
   Options o;
-  if (int rc = parseArgs(argc, argv, o)) return rc < 0 ? 0 : rc;
+  if (int rc = parseArgs(argc, argv, o); rc >= 0) return rc;
 
   // The whole script is checked before anything runs.
   headless::Script script;

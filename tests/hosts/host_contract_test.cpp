@@ -76,8 +76,13 @@ TEST(SharedOptions, ReaderTakesRefusesOrLeavesEachArgument) {
       {{"--size", "64x64junk"}, R::Refused, 1},
       {{"--size"}, R::Refused, 0},
       {{"--assets", ""}, R::Refused, 0},
+      {{"--size=480x800"}, R::Taken, 0},
+      {{"--assets=/a=b"}, R::Taken, 0},
+      {{"--size="}, R::Refused, 0},
+      {{"--size=64x64junk"}, R::Refused, 0},
       {{"--script", "x"}, R::NotShared, 0},
       {{"--sizes", "1x1"}, R::NotShared, 0},
+      {{"--sizes=1x1"}, R::NotShared, 0},
   };
   for (const ArgsCase& c : cases) {
     std::vector<std::string> store = c.args;
@@ -90,6 +95,65 @@ TEST(SharedOptions, ReaderTakesRefusesOrLeavesEachArgument) {
         << c.args[0];
     EXPECT_EQ(i, 1 + c.nextIndex) << c.args[0];
     EXPECT_EQ(why.empty(), c.result != R::Refused) << c.args[0];
+  }
+}
+
+// A program's whole table: the shared rows, one switch and one valued option of its own.
+struct ParseCase {
+  std::vector<std::string> args;
+  bool run;
+  int status;
+  const char* out;  // a piece standard output must hold ("" for none)
+  const char* err;  // a piece standard error must hold ("" for none)
+  int w = 0, h = 0;
+  const char* assets = "";
+  bool fullscreen = false;
+};
+
+TEST(SharedOptions, ProgramTableTakesBothFormsHelpAndVersion) {
+  const std::string version = std::string("tidepool-test (Tidepool Salon) ") + host::version();
+  const ParseCase cases[] = {
+      {{}, true, 0, "", ""},
+      {{"--size=480x800", "--fullscreen"}, true, 0, "", "", 480, 800, "", true},
+      {{"--size", "480x800", "--assets=/a b"}, true, 0, "", "", 480, 800, "/a b"},
+      {{"--size=1x2", "--size", "3x4"}, true, 0, "", "", 3, 4},
+      {{"--help"}, false, 0, "usage: tidepool-test [--size WxH]", ""},
+      {{"-h"}, false, 0, "  --fullscreen", ""},
+      {{"--help"}, false, 0, "  --version", ""},
+      {{"--version"}, false, 0, version.c_str(), ""},
+      {{"--size=0x5", "--version"}, false, 2, "", "tidepool-test: --size wants WxH"},
+      {{"--size=480x800x2"}, false, 2, "", "--size wants WxH"},
+      {{"--size"}, false, 2, "", "--size wants a value (WxH)"},
+      {{"--fullscreen=yes"}, false, 2, "", "--fullscreen takes no value"},
+      {{"--version=2"}, false, 2, "", "unknown argument \"--version=2\""},
+      {{"--speed", "2"}, false, 2, "", "unknown argument \"--speed\"\nusage: tidepool-test"},
+      {{"-size", "2x2"}, false, 2, "", "unknown argument \"-size\""},
+  };
+  for (const ParseCase& c : cases) {
+    std::string label;
+    for (const std::string& a : c.args) label += a + " ";
+    host::SharedOptions shared;
+    bool fullscreen = false;
+    host::OptionTable table = host::sharedOptions(shared);
+    table.push_back({"--fullscreen", "", "covers the screen", [&](const std::string&) {
+                       fullscreen = true;
+                       return std::string();
+                     }});
+    std::vector<const char*> argv{"tidepool-test"};
+    for (const std::string& a : c.args) argv.push_back(a.c_str());
+    host::ParseResult r = host::parseOptions(int(argv.size()), argv.data(),
+                                             {"tidepool-test", "A test program."}, table);
+    EXPECT_EQ(r.run, c.run) << label;
+    EXPECT_EQ(r.status, c.status) << label;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << label << "\n" << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << label << "\n" << r.err;
+    EXPECT_EQ(r.out.empty(), !*c.out) << label;
+    EXPECT_EQ(r.err.empty(), !*c.err) << label;
+    if (c.run) {
+      EXPECT_EQ(std::make_pair(shared.width, shared.height), std::make_pair(c.w, c.h)) << label;
+      EXPECT_EQ(shared.assets, c.assets) << label;
+      EXPECT_EQ(fullscreen, c.fullscreen) << label;
+    }
   }
 }
 
