@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace hostpaths {
-namespace {
+
 std::string programDir(const char* argv0) {
   std::vector<char> buf(4096);
   ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
@@ -18,7 +18,6 @@ std::string programDir(const char* argv0) {
   size_t slash = exe.rfind('/');
   return slash == std::string::npos ? "." : exe.substr(0, slash);
 }
-}  // namespace
 
 bool isAssetFolder(const std::string& dir) {
   struct stat st;
@@ -27,14 +26,14 @@ bool isAssetFolder(const std::string& dir) {
 
 std::string findAssets(const std::string& chosen, const char* argv0) {
   if (!chosen.empty()) return isAssetFolder(chosen) ? chosen : "";
-  std::vector<std::string> places;
+  // An installed program (also one staged or moved elsewhere) reads its own copy first.
+  std::vector<std::string> places{programDir(argv0) + "/../share/tidepool-salon/assets"};
 #ifdef TIDEPOOL_BUILD_TREE_ASSETS
   places.push_back(TIDEPOOL_BUILD_TREE_ASSETS);
 #endif
 #ifdef TIDEPOOL_INSTALLED_ASSETS
   places.push_back(TIDEPOOL_INSTALLED_ASSETS);
 #endif
-  places.push_back(programDir(argv0) + "/../share/tidepool-salon/assets");
   for (const std::string& p : places)
     if (isAssetFolder(p)) return p;
   return "";

@@ -9,10 +9,14 @@ namespace hostpaths {
 // True when `dir` holds the built game assets.
 bool isAssetFolder(const std::string& dir);
 
-// The asset folder: `chosen` when given (it must hold the assets), else the build tree's
-// folder the program was built with, else the installed data folder, else
-// <program dir>/../share/tidepool-salon/assets. "" when none holds the assets.
+// The asset folder: `chosen` when given (it must hold the assets), else
+// <program dir>/../share/tidepool-salon/assets (an installed program's own), else the build
+// tree's folder the program was built with, else the data folder it was built to be
+// installed into. "" when none holds the assets.
 std::string findAssets(const std::string& chosen, const char* argv0);
+
+// The folder the running program's file is in (argv0's when /proc/self/exe cannot be read).
+std::string programDir(const char* argv0);
 
 // Creates the directory and its parents (mode 0700 for new ones). False on failure.
 bool makeDirs(const std::string& dir);

@@ -18,45 +18,38 @@
 #include "hosts/common/options.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/dialog.h"
+#include "hosts/desktop/window_icon.h"
 
 namespace {
-
-const char* kUsage =
-    "usage: tidepool-salon [--size WxH] [--fullscreen] [--assets DIR] [--writable DIR] [--seed N]\n"
-    "                      [--trace]\n";
-
-int usageError(const std::string& why) {
-  std::fprintf(stderr, "tidepool-salon: %s\n%s", why.c_str(), kUsage);
-  return 2;
-}
 
 struct Options {
   host::SharedOptions shared;
   bool fullscreen = false, trace = false;
 };
 
-// 0: parsed; -1: help shown; otherwise the exit status.
+// Returns -1 to run with the options read, else the exit status (after --help, --version or
+// a usage error).
 int parseArgs(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i], why;
-    switch (host::readSharedOption(argc, argv, i, o.shared, why)) {
-      case host::OptionRead::Taken: continue;
-      case host::OptionRead::Refused: return usageError(why);
-      case host::OptionRead::NotShared: break;
-    }
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return -1;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--trace") {
-      o.trace = true;
-    } else {
-      return usageError("unknown argument \"" + a + "\"");
-    }
-  }
+  host::OptionTable table = host::sharedOptions(o.shared);
+  host::describe(table, "--size", "the window's size in window units (default 576x768)");
+  auto flag = [](bool& field) {
+    return [&field](const std::string&) {
+      field = true;
+      return std::string();
+    };
+  };
+  table.push_back({"--fullscreen", "", "covers the whole screen", flag(o.fullscreen)});
+  table.push_back({"--trace", "", "writes the scene, audio and host trace lines to standard error",
+                   flag(o.trace)});
+  const host::ProgramInfo program{
+      "tidepool-salon",
+      "Tidepool Salon, a beauty-salon game for young children, in a window. The mouse is one\n"
+      "finger; Escape and Backspace go back."};
+  host::ParseResult r = host::parseOptions(argc, argv, program, table);
+  host::printResult(r);
+  if (!r.run) return r.status;
   if (o.shared.width == 0) o.shared.width = 576, o.shared.height = 768;
-  return 0;
+  return -1;
 }
 
 // The folders the game reads and writes. 0 or the exit status.
@@ -218,9 +211,14 @@ class Pump {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The window's class (X11) and app id (Wayland) are the desktop entry's name, so that a
+  // window manager finds the entry and its icon for the window; message boxes share them.
+  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", TIDEPOOL_APP_ID);
+  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", TIDEPOOL_APP_ID);
+  SDL_SetHint("SDL_APP_NAME", "Tidepool Salon");
   if (int rc = desktop::runDialog(argc, argv); rc >= 0) return rc;
   Options o;
-  if (int rc = parseArgs(argc, argv, o)) return rc < 0 ? 0 : rc;
+  if (int rc = parseArgs(argc, argv, o); rc >= 0) return rc;
   host::Setup setup;
   if (int rc = findFolders(o, argv[0], setup)) return rc;
 
@@ -239,6 +237,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform.desktop().setWindow(surface->window());
+  desktop::setWindowIcon(surface->window(), hostpaths::programDir(argv[0]));
   game.launch(surface->width(), surface->height());
 
   Pump pump(*surface, game);
