@@ -3,11 +3,17 @@
 # Builds the game (program and assets) in build/ and starts it in a window. Without a
 # display it plays the menus through the headless runner instead and says where the
 # pictures went. Extra arguments go to the program (e.g. --size 768x1024, --fullscreen).
+# Needs only what tools/install-deps.sh installs (without --dev): a tree it configures
+# first builds no tests and no benchmarks; a tree configured before keeps its settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake -S "$root" -B "$build"
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build"
+else
+  cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF -DTIDEPOOL_BUILD_BENCH=OFF
+fi
 cmake --build "$build" -j"$jobs" --target assets tidepool-salon tidepool-headless
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/hosts/desktop/tidepool-salon" "$@"

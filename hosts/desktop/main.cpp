@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -213,8 +214,12 @@ class Pump {
 int main(int argc, char** argv) {
   // The window's class (X11) and app id (Wayland) are the desktop entry's name, so that a
   // window manager finds the entry and its icon for the window; message boxes share them.
-  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", TIDEPOOL_APP_ID);
-  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", TIDEPOOL_APP_ID);
+  // SDL 2.26 reads the class from the environment only (a user's own setting stays), later
+  // versions also from the hints.
+  for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+    setenv(name, TIDEPOOL_APP_ID, 0);
+    SDL_SetHint(name, TIDEPOOL_APP_ID);
+  }
   SDL_SetHint("SDL_APP_NAME", "Tidepool Salon");
   if (int rc = desktop::runDialog(argc, argv); rc >= 0) return rc;
   Options o;
