@@ -8,7 +8,8 @@ import face as F
 import hair as H
 import palette as P
 from face import darker, lighter, heart
-from drawkit import Affine, Doc, Path, framed_svg
+import shown
+from drawkit import Affine, Doc, Path, fmt, framed_svg
 
 SIZE = (140, 140)
 
@@ -65,7 +66,10 @@ def icon(doc, pad=0.16, box=None, line="#4A2E45", corners=1.15):
     back = backdrop() + ('<defs>%s<clipPath id="inside"><circle cx="%s" cy="%s" r="%s"/></clipPath></defs>'
                          % (outline_filter(line), w / 2, h / 2, INNER_R))
     inner = '<g clip-path="url(#inside)"><g filter="url(#outline)"><g transform="%s">%s</g></g></g>' % (m.svg(), doc.body())
-    return framed_svg(w, h, back + inner)
+    # The screen's layer squeezes the shown lists' icons: the bubble is drawn that much
+    # narrower, so that it shows round, as tall as the picture shows.
+    q = shown.SQUEEZED["icon_m_eye_1"]
+    return framed_svg(w, h, '<g transform="translate(%s 0) scale(%s 1)">%s</g>' % (fmt(w * (1 - q) / 2), fmt(q), back + inner))
 
 
 def shade(colour, k=0.62):

@@ -5,13 +5,16 @@ import os
 import plistlib
 import sys
 
+import shown
 from drawkit import Sheet, circle, ellipse, path, group, star_path, light
 
 out = sys.argv[1]
 
 # ---------------------------------------------------------------- textures
+# The effects draw every particle square; on a squeezed layer a round one is drawn narrower
+# in its square picture, so that it shows round.
 def tex_bubble():
-    d = Sheet(64, 64)
+    d = Sheet(64, 64, shown.narrow("bubble_particle"), size=(64, 64))
     body = d.rad([(0, ("#ffffff", 0.10)), (0.72, ("#e6ffff", 0.30)), (0.88, ("#ffffff", 1.0)), (0.92, ("#ffffff", 1.0)), (1, ("#ffffff", 0.0))])
     d.add(circle(32, 32, 31, fill=body),
           ellipse(22, 21, 9, 5, fill="#ffffff", opacity=0.95, transform="rotate(-35 22 21)"),
@@ -43,7 +46,7 @@ def tex_puff():
 
 
 def tex_water():
-    d = Sheet(32, 32)
+    d = Sheet(32, 32, shown.narrow("water_particle"), size=(32, 32))
     drop = d.rad([(0, ("#ffffff", 1)), (0.4, ("#ffffff", 1)), (0.7, ("#ffffff", 0.7)), (1, ("#ffffff", 0))])
     d.add(circle(16, 16, 15, fill=drop))
     d.save(out, "water_particle")

@@ -10,6 +10,7 @@ import math
 import random
 import sys
 
+import shown
 from drawkit import Sheet, circle, ellipse, rect, path, group, light, dark, mix
 from palette import PAL
 
@@ -45,7 +46,7 @@ def blade(d, rnd, x, base, h, w, color, bend):
 
 def seaweed(name, w, h, blades, colors, seed, bubbles_=True):
     rnd = random.Random(seed)
-    d = Sheet(w, h)
+    d = Sheet(w, h, shown.stretch(name))
     parts = []
     for i, (fx, fh, fw, bend) in enumerate(blades):
         parts.append(blade(d, rnd, w * fx, h - 4, (h - 14) * fh, fw, colors[i % len(colors)], bend))
@@ -71,7 +72,7 @@ seaweed("grass_7", 80, 170, [(0.45, 1.0, 22, 12), (0.6, 0.68, 18, -10)], [T, G2]
 def grass8():
     # a coral cluster with sea grass: the bush in the bottom-right corner
     w, h = 200, 150
-    d = Sheet(w, h)
+    d = Sheet(w, h, shown.stretch("grass_8"))
     d.add(blade(d, None, 40, h - 20, 110, 22, G, -10), blade(d, None, 165, h - 20, 100, 20, T, 12))
     # round brain coral and a rock
     d.add(ellipse(118, h - 44, 62, 44, fill=d.rad([light(PAL["coral"], 0.45), PAL["coral"]], cy=0.3),
@@ -92,7 +93,7 @@ grass8()
 # ------------------------------------------------------------------ fish
 def fish(name, w, h, body, fin, stripe, facing, kind):
     """A round, friendly fish drawn facing left, mirrored to face right."""
-    d = Sheet(w, h)
+    d = Sheet(w, h, shown.stretch(name))
     cx, cy = w * 0.45, h * 0.5
     rx, ry = w * 0.32, h * 0.34
     if kind == "puffer":

@@ -20,14 +20,16 @@ import sys
 
 from drawkit import Sheet, circle, ellipse, rect, path, group, bubble, light, dark, mix, star_path
 from palette import PAL
+import shown
 
 out = sys.argv[1]
 WHITE = "#ffffff"
 
 
 def at(d, dx, dy):
-    """SVG point for a design offset from the picture centre."""
-    return d.w / 2 + dx, d.h / 2 - dy
+    """SVG point for a design offset from the picture centre. The pictures are drawn as the
+    squeezed layer shows them (stretched into their files), and the offsets are the layer's."""
+    return d.w / 2 + dx / d.kx, d.h / 2 - dy / d.ky
 
 
 def soft(c, w=3):
@@ -36,7 +38,7 @@ def soft(c, w=3):
 
 # ------------------------------------------------------------------ soap
 def soap_tray():
-    d = Sheet(190, 100)
+    d = Sheet(190, 100, shown.stretch("soap_tray"))
     col = PAL["aqua"]
     d.add(ellipse(95, 70, 88, 22, fill=dark(col, 0.4), opacity=0.25),
           path("M8,50 Q20,88 95,90 Q170,88 182,50 Q150,62 95,62 Q40,62 8,50 Z", fill=d.lin([light(col, 0.2), dark(col, 0.1)]), **soft(col)),
@@ -47,7 +49,7 @@ def soap_tray():
 
 
 def soap():
-    d = Sheet(120, 84)
+    d = Sheet(120, 84, shown.stretch("soap"))
     col = PAL["pink"]
     d.add(rect(10, 18, 100, 56, 24, fill=d.lin([light(col, 0.45), col, dark(col, 0.08)]), **soft(col)),
           rect(22, 24, 76, 18, 9, fill=WHITE, opacity=0.4),
@@ -58,7 +60,7 @@ def soap():
 
 # ------------------------------------------------------------------ shower
 def shower(name, spraying):
-    d = Sheet(200, 240)
+    d = Sheet(200, 240, shown.stretch(name))
     col = PAL["turquoise"]
     hx, hy = at(d, -35, 85)
     # handle from the head down to the right, through the grip at the centre
@@ -93,7 +95,7 @@ def shower(name, spraying):
 
 # ------------------------------------------------------------------ towel
 def towel_folded():
-    d = Sheet(180, 130)
+    d = Sheet(180, 130, shown.stretch("towel"))
     col = PAL["lavender"]
     for i, (y, c) in enumerate(((70, col), (42, light(col, 0.15)), (14, light(PAL["pink"], 0.1)))):
         d.add(rect(12, y, 156, 46, 18, fill=d.lin([light(c, 0.35), c]), **soft(c)))
@@ -103,7 +105,7 @@ def towel_folded():
 
 
 def towel_in_use():
-    d = Sheet(180, 170)
+    d = Sheet(180, 170, shown.stretch("towel_1"))
     col = light(PAL["pink"], 0.1)
     dd = ("M26,34 Q60,12 100,22 Q150,10 162,44 Q176,86 160,120 Q150,158 104,150 Q64,166 32,144 "
           "Q6,118 18,84 Q8,52 26,34 Z")
@@ -118,7 +120,7 @@ def towel_in_use():
 
 # ------------------------------------------------------------------ masks
 def mask_pot(name, mask_col, jar_col):
-    d = Sheet(130, 120)
+    d = Sheet(130, 120, shown.stretch(name))
     d.add(ellipse(65, 108, 56, 9, fill=dark(jar_col, 0.4), opacity=0.25),
           path("M14,44 L20,96 Q22,110 40,110 L90,110 Q108,110 110,96 L116,44 Z", fill=d.lin([light(jar_col, 0.4), jar_col], 0, 0, 1, 0), **soft(jar_col)),
           ellipse(65, 44, 52, 16, fill=d.lin([light(mask_col, 0.3), mask_col]), **soft(mask_col)),
@@ -130,7 +132,7 @@ def mask_pot(name, mask_col, jar_col):
 
 
 def mask_brush(name, tip_col, handle_col):
-    d = Sheet(170, 170)
+    d = Sheet(170, 170, shown.stretch(name))
     tx, ty = at(d, -35, 54)
     ex, ey = at(d, 55, -65)
     ang = math.degrees(math.atan2(ey - ty, ex - tx))
@@ -146,7 +148,7 @@ def mask_brush(name, tip_col, handle_col):
 
 # ------------------------------------------------------------------ tweezers and pimple remover
 def tweezers(name, closed):
-    d = Sheet(200, 200)
+    d = Sheet(200, 200, shown.stretch(name))
     tx, ty = at(d, 75, 70)
     bx, by = at(d, -62, -70)
     ang = math.degrees(math.atan2(ty - by, tx - bx))
@@ -168,7 +170,7 @@ def tweezers(name, closed):
 
 
 def pimple_remover():
-    d = Sheet(200, 200)
+    d = Sheet(200, 200, shown.stretch("pimple_remover"))
     tx, ty = at(d, 80, 80)
     bx, by = at(d, -60, -60)
     ang = math.degrees(math.atan2(ty - by, tx - bx))
@@ -186,7 +188,7 @@ def pimple_remover():
 
 # ------------------------------------------------------------------ cucumber
 def cuke_tray():
-    d = Sheet(260, 110)
+    d = Sheet(260, 110, shown.stretch("cuke_tray"))
     col = PAL["mint"]
     d.add(ellipse(130, 84, 120, 18, fill=dark(col, 0.45), opacity=0.25),
           path("M10,56 Q40,100 130,100 Q220,100 250,56 Q200,70 130,70 Q60,70 10,56 Z", fill=d.lin([light(col, 0.2), dark(col, 0.1)]), **soft(col)),
@@ -208,10 +210,10 @@ def slice_(d, cx, cy, r, tilt=1.0):
 
 
 def cucumbers():
-    d = Sheet(130, 130)
+    d = Sheet(130, 130, shown.stretch("cucumber_2"))
     d.add(ellipse(65, 72, 58, 58, fill=dark(PAL["leaf"], 0.5), opacity=0.2), slice_(d, 65, 65, 58))
     d.save(out, "cucumber_2")
-    d = Sheet(130, 130)
+    d = Sheet(130, 130, shown.stretch("cucumber_1"))
     d.add(ellipse(70, 80, 56, 50, fill=dark(PAL["leaf"], 0.5), opacity=0.25),
           group(slice_(d, 0, 0, 56, 0.92), transform="translate(64,60) rotate(-12)"),
           circle(104, 30, 6, fill=WHITE, stroke=PAL["aqua"], stroke_width=2), circle(22, 104, 4, fill=WHITE, stroke=PAL["aqua"], stroke_width=2),
@@ -222,7 +224,7 @@ def cucumbers():
 # ------------------------------------------------------------------ steamer
 def steamer():
     """A face steamer: a round bowl on a foot, a nozzle bent towards her face, steam puffing from it."""
-    d = Sheet(150, 150)
+    d = Sheet(150, 150, shown.stretch("steamer"))
     col = PAL["aqua"]
     sx, sy = at(d, 0, 50)                 # the nozzle's mouth, where the steam leaves
     ink = dark(col, 0.55)
@@ -262,7 +264,7 @@ def brush_100():
 
 
 def eyeshadow_brush():
-    d = Sheet(180, 80)
+    d = Sheet(180, 80, shown.stretch("icon_eyeshadow_Brush"))
     tx, ty = at(d, -70, 10)
     col = PAL["lavender"]
     L = 150
@@ -277,7 +279,7 @@ def eyeshadow_brush():
 
 
 def blusher_brush():
-    d = Sheet(140, 140)
+    d = Sheet(140, 140, shown.stretch("blusher_brush"))
     tx, ty = at(d, -20, 25)               # where the brush paints: near the far end of its head
     ex, ey = at(d, 50, -50)               # the handle's end
     ang = math.degrees(math.atan2(ey - ty, ex - tx))

@@ -9,6 +9,7 @@ import sys
 from drawkit import (Sheet, circle, ellipse, rect, path, group, text, bubble, button_disc, light, dark, mix,
                     star_path, hsl)
 from palette import PAL
+import shown
 
 out = sys.argv[1]
 WHITE = "#ffffff"
@@ -23,8 +24,8 @@ def icon_stroke(w):
 
 
 # ------------------------------------------------------------------ logo
-def logo_doc(w, h, size):
-    d = Sheet(w, h)
+def logo_doc(w, h, size, stretch=(1, 1)):
+    d = Sheet(w, h, stretch)
     cx = w / 2
     fill = d.lin([PAL["sun"], PAL["coral"], PAL["rose"]])
     # wave ribbon behind the words
@@ -45,7 +46,7 @@ def logo_doc(w, h, size):
     return d
 
 
-save(logo_doc(520, 300, 100), "title")
+save(logo_doc(520, 256, 92, shown.stretch("title")), "title")
 
 
 # ------------------------------------------------------------------ round buttons
@@ -53,8 +54,9 @@ EDGE = PAL["navy"]     # the rim that holds every button apart from the water be
 
 
 def round_button(name, size, color, icon, sign=False):
-    """sign: a white sign that must read at 3:1 on the face (an even, deep face, less shine)."""
-    d = Sheet(size, size)
+    """sign: a white sign that must read at 3:1 on the face (an even, deep face, less shine).
+    size is the button's width; its picture is drawn tall against the layer's squeeze."""
+    d = Sheet(size, size, shown.stretch(name))
     c = size / 2
     r = size / 2 - 6
     d.add(circle(c, c - 2, r + 1.5, fill="none", stroke=EDGE, stroke_width=3))
@@ -170,7 +172,9 @@ round_button("More", 180, PAL["lavender"], ic_more)
 # the white signs stand on faces deep enough for 3:1
 DEEP_LAVENDER = dark(PAL["lavender"], 0.4)
 DEEP_TURQUOISE = dark(PAL["turquoise"], 0.4)
-round_button("home", 140, DEEP_TURQUOISE, ic_home, sign=True)
+# round, it stands as tall as it is wide: narrower than the others, so that it keeps
+# inside the window's top edge where it stands
+round_button("home", 124, DEEP_TURQUOISE, ic_home, sign=True)
 round_button("setting", 130, DEEP_LAVENDER, ic_gear, sign=True)
 round_button("level", 130, DEEP_TURQUOISE, ic_level, sign=True)
 round_button("volume", 130, PAL["coral"], ic_volume)
@@ -182,7 +186,7 @@ round_button("share", 130, PAL["sun"], ic_share)
 
 # ------------------------------------------------------------------ page arrows
 def arrow(name, direction):
-    d = Sheet(120, 104)
+    d = Sheet(120, 104, shown.stretch(name))
     color = PAL["coral"]
     pts = [(14, 38), (62, 38), (62, 12), (108, 52), (62, 92), (62, 66), (14, 66)]
     if direction < 0:
@@ -210,26 +214,27 @@ for name, col in (("scrollbar_horizontal", PAL["lavender"]), ("scrollbar_vertica
 
 # ------------------------------------------------------------------ panels
 def tool_panel():
-    w, h = 768, 520
-    d = Sheet(w, h)
-    top = 40
+    # 768 x 520 pixels, drawn as the squeezed layer shows it: 768 x 390
+    w, h = 768, 390
+    d = Sheet(w, h, shown.stretch("tool_panel"), size=(768, 520))
+    top = 30
     # scalloped top edge, like the rim of a shell
     n = 12
-    dd = f"M0,{h} L0,{top + 20}"
+    dd = f"M0,{h} L0,{top + 15}"
     for i in range(n):
         x0 = i * w / n
         x1 = (i + 1) * w / n
-        dd += f" Q{(x0 + x1) / 2:.1f},{top - 28:.1f} {x1:.1f},{top + 20}"
+        dd += f" Q{(x0 + x1) / 2:.1f},{top - 21:.1f} {x1:.1f},{top + 15}"
     dd += f" L{w},{h} Z"
-    d.add(path(dd, fill=dark(PAL["turquoise"], 0.4), opacity=0.25, transform="translate(0,-6)"),
+    d.add(path(dd, fill=dark(PAL["turquoise"], 0.4), opacity=0.25, transform="translate(0,-4.5)"),
           path(dd, fill=d.lin([PAL["pearl"], "#ffe3ea", "#f7c9d8"]), stroke="#e79ab5", stroke_width=5,
                stroke_linejoin="round"))
     # inner tray where the tools rest
-    d.add(rect(24, top + 50, w - 48, h - top - 30, 40, fill=d.lin(["#ffffff", "#fdeff4"]), stroke="#f3bfd0",
+    d.add(rect(24, top + 38, w - 48, h - top - 22, 30, fill=d.lin(["#ffffff", "#fdeff4"]), stroke="#f3bfd0",
                stroke_width=4, opacity=0.9))
     for i in range(n):
         x = (i + 0.5) * w / n
-        d.add(circle(x, top + 8, 7, fill=d.rad([WHITE, "#f1e4ff"]), stroke="#e2c9f2", stroke_width=2))
+        d.add(circle(x, top + 6, 7, fill=d.rad([WHITE, "#f1e4ff"]), stroke="#e2c9f2", stroke_width=2))
     save(d, "tool_panel")
 
 
@@ -256,15 +261,16 @@ side_panel("right_panel", "right")
 
 # ------------------------------------------------------------------ name plates
 def plate(name, word, color):
-    w, h = 300, 110
-    fs = 56 if len(word) <= 4 else 46
-    d = Sheet(w, h)
+    # as tall on screen as the layer's squeeze left the first plates, with letters of their own shape
+    w, h = 300, 84
+    fs = 44 if len(word) <= 4 else 36
+    d = Sheet(w, h, shown.stretch(name))
     dd = (f"M26,20 Q{w / 2},2 {w - 26},20 Q{w - 6},{h / 2} {w - 26},{h - 18} Q{w / 2},{h - 2} 26,{h - 18} "
           f"Q6,{h / 2} 26,20 Z")
     d.add(path(dd, fill=dark(color, 0.4), opacity=0.3, transform="translate(0,5)"),
           path(dd, fill=WHITE, stroke=WHITE, stroke_width=10, stroke_linejoin="round"),
           path(dd, fill=d.lin([light(color, 0.3), color]), stroke=dark(color, 0.25), stroke_width=3),
-          ellipse(w / 2, 30, w * 0.34, 9, fill=WHITE, opacity=0.3))
+          ellipse(w / 2, h * 0.26, w * 0.34, 7, fill=WHITE, opacity=0.3))
     c = dict(font_family="Quicksand", font_weight="700")
     d.add(text(w / 2, h / 2 + fs * 0.36, word, fs, fill="none", stroke=dark(color, 0.45), stroke_width=9, stroke_linejoin="round", **c),
           text(w / 2, h / 2 + fs * 0.36, word, fs, fill=WHITE, **c))
@@ -495,9 +501,12 @@ def fish_tail(d, cx, cy, s, color):
 
 # ------------------------------------------------------------------ category buttons
 def cat_button(name, size, color, draw):
-    d = Sheet(size, size)
-    c = size / 2
-    r = size / 2 - 5
+    # The list squeezes the button: its disc is drawn as an upright oval that shows round,
+    # as tall as the picture shows; the picture keeps its size, and so the list its spacing.
+    q = shown.SQUEEZED[name]
+    d = Sheet(size * q, size * q, shown.stretch(name), size=(size, size))
+    c = size * q / 2
+    r = size * q / 2 - 5 * q
     d.add(button_disc(d, c, c - 1, r, color))
     d.add(circle(c, c - 1, r * 0.7, fill=WHITE, opacity=0.85))
     # the sign keeps inside the pale disc and carries a deep rim of the button's colour
@@ -510,7 +519,7 @@ mk = [
     ("m_btn_2", PAL["sun"], lambda d, x, y, s: comb_lock(d, x, y, s * 0.62, "#b86b3e")),
     ("m_btn_3", PAL["rose"], lambda d, x, y, s: lipstick(d, x, y + 2 * s, s * 0.66, PAL["rose"], 18)),
     ("m_btn_4", PAL["lavender"], lambda d, x, y, s: lash_curl(d, x, y + 6 * s, s * 0.78)),
-    ("m_btn_5", PAL["aqua"], lambda d, x, y, s: compact_brush(d, x - 2 * s, y + 2 * s, s * 0.62)),
+    ("m_btn_5", PAL["aqua"], lambda d, x, y, s: compact_brush(d, x - 2 * s, y + 2 * s, s * 0.56)),
     ("m_btn_6", PAL["coral"], lambda d, x, y, s: cheek_brush(d, x - 2 * s, y + 4 * s, s * 0.58, PAL["rose"])),
 ]
 for name, col, draw in mk:
@@ -531,7 +540,7 @@ for name, col, draw in dr:
 # ------------------------------------------------------------------ activity pictures
 def thumb(name, color, draw):
     size = 260
-    d = Sheet(size, size)
+    d = Sheet(size, size, shown.stretch(name))
     c = size / 2
     d.add(circle(c, c + 5, 122, fill=dark(color, 0.45), opacity=0.3),
           circle(c, c, 122, fill=WHITE),

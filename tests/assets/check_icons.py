@@ -36,8 +36,11 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "assets"))
 from pngdecode import decode  # noqa: E402
+import shown  # noqa: E402
 
 MIN_CONTRAST = 3.0
 EDGE = 2
@@ -75,14 +78,34 @@ def contrast(la, lb):
     return (hi + 0.05) / (lo + 0.05)
 
 
+def widened(w, h, px, k):
+    """The RGBA picture stretched k times wider (linear between columns): (width, pixels)."""
+    nw = int(round(w * k))
+    out = bytearray(nw * h * 4)
+    for x in range(nw):
+        f = min(max((x + 0.5) / k - 0.5, 0.0), w - 1.0)
+        x0 = int(f)
+        x1, t = min(x0 + 1, w - 1), f - x0
+        for y in range(h):
+            i0, i1, o = 4 * (y * w + x0), 4 * (y * w + x1), 4 * (y * nw + x)
+            for c in range(4):
+                out[o + c] = int(px[i0 + c] * (1 - t) + px[i1 + c] * t + 0.5)
+    return nw, bytes(out)
+
+
 class Icon:
     def __init__(self, path, name):
         self.name = name
         with open(path, "rb") as f:
             self.w, self.h, px = decode(f.read())
+        self.r = bubble_radius(name, self.w)
+        # Measured as the screen shows it: a list squeezes its icons vertically, and they are
+        # drawn that much narrower; widened back, the bubble is round again.
+        squeeze = shown.SQUEEZED.get(name[:-4], 1.0)
+        if squeeze != 1.0:
+            self.w, px = widened(self.w, self.h, px, 1 / squeeze)
         w, h = self.w, self.h
         self.cx, self.cy = w / 2, h / 2
-        self.r = bubble_radius(name, w)
         # colour over white where see-through (the bubble edge is anti-aliased)
         self.rgb = []
         for i in range(w * h):

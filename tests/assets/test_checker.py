@@ -6,7 +6,8 @@ particle definition whose texture is missing.  The sound check: a file louder or
 quieter than the others, clipping, a sound too long for its place, music not under
 the effects, a sound with no timing rule, a second build with other bytes.  The
 icon measures: a pale icon without a deep outline, a small icon, two category
-icons of one silhouette.  Fixture files are made here."""
+icons of one silhouette.  The roundness check: a disc drawn round in its picture, which a
+squeezed layer shows as an oval.  Fixture files are made here."""
 import os
 import struct
 import subprocess
@@ -20,6 +21,7 @@ CHECK = os.path.join(HERE, "check_assets.py")
 CHECK_SOUNDS = os.path.join(HERE, "check_sounds.py")
 sys.path.insert(0, HERE)
 import check_icons  # noqa: E402
+import check_round  # noqa: E402
 
 
 def png(w, h, alpha, filt=1, seed=0):
@@ -222,6 +224,36 @@ class SoundCheckTest(unittest.TestCase):
         rc, out = self.run_check({}, sources=RANDOM_GROUP)
         self.assertEqual(rc, 1, out)
         self.assertIn("tap.mp3: a second build of the sounds gives other bytes", out)
+
+
+def ellipse_png(w, h, rx, ry):
+    """A w x h picture holding an opaque ellipse of radii rx, ry at its centre."""
+    alpha = []
+    for y in range(h):
+        for x in range(w):
+            dx, dy = (x + 0.5 - w / 2) / rx, (y + 0.5 - h / 2) / ry
+            alpha.append(255 if dx * dx + dy * dy <= 1 else 0)
+
+    def chunk(t, b):
+        return struct.pack(">I", len(b)) + t + b + struct.pack(">I", zlib.crc32(t + b))
+
+    rows = b"".join(b"\0" + bytes(v for a in alpha[y * w:(y + 1) * w] for v in (200, 80, 60, a)) for y in range(h))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+class RoundCheckTest(unittest.TestCase):
+    def test_a_circle_on_a_squeezed_layer_is_reported(self):
+        with tempfile.TemporaryDirectory() as d:
+            for name, data in {"drawn_round": ellipse_png(60, 60, 28, 28), "drawn_tall": ellipse_png(60, 80, 28, 37.3),
+                               "in_list": ellipse_png(60, 60, 19, 28), "nothing": ellipse_png(20, 20, 0.1, 0.1)}.items():
+                with open(os.path.join(d, name + ".png"), "wb") as f:
+                    f.write(data)
+            squeezed = {"drawn_round": 0.75, "drawn_tall": 0.75, "in_list": 0.675, "nothing": 0.75}
+            errors = check_round.check(d, list(squeezed), squeezed)
+        self.assertEqual(len(errors), 2, errors)
+        self.assertTrue(errors[0].startswith("drawn_round.png: shows 1.333 as wide as tall"), errors)
+        self.assertEqual(errors[1], "nothing.png: nothing drawn")
 
 
 if __name__ == "__main__":

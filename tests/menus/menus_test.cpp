@@ -297,9 +297,19 @@ TEST_F(Level, TouchesOnSeaweedFishPlatesAndBackgroundDoNothing) {
   audio->clear();
   int tried = 0;
   for (Node* n : targets) {
+    // Its centre, or else a point of its box that no activity picture or Home covers (a
+    // fish swimming past a picture right now, seaweed behind one).
     Rect box = n->boundingBox();
-    Vec2 p((box.minX() + box.maxX()) / 2, (box.minY() + box.maxY()) / 2);
-    if (active(p)) continue;  // a fish swimming past a picture right now
+    bool found = false;
+    Vec2 p;
+    for (float f : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+      for (float g : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+        p = Vec2(box.minX() + box.size.width * g, box.minY() + box.size.height * f);
+        if ((found = !active(p))) break;
+      }
+      if (found) break;
+    }
+    if (!found) continue;
     ++tried;
     tap(onLayer(l, p));
   }

@@ -372,8 +372,14 @@ class Sheet:
     """An SVG document of w x h pixels, drawn in picture pixels (y down); gradients and
     filters get unique ids."""
 
-    def __init__(self, w, h):
+    def __init__(self, w, h, stretch=(1, 1), size=None):
+        """w x h is the picture as it shows on screen (the units the content is drawn in).
+        stretch (kx, ky) scales the content into the file, so that a layer that squeezes the
+        picture by (1 / kx, 1 / ky) shows it as drawn; size is the file's pixel size (by
+        default the stretched size, rounded up), with the content centred in it."""
         self.w, self.h = w, h
+        self.kx, self.ky = stretch
+        self.size = size or (int(math.ceil(w * self.kx - 1e-6)), int(math.ceil(h * self.ky - 1e-6)))
         self.defs = []
         self.body = []
         self._n = 0
@@ -435,9 +441,15 @@ class Sheet:
         return self
 
     def text(self):
+        fw, fh = self.size
+        body = "".join(self.body)
+        if (self.kx, self.ky) != (1, 1) or (fw, fh) != (self.w, self.h):
+            ox, oy = (fw - self.w * self.kx) / 2, (fh - self.h * self.ky) / 2
+            body = (f'<g transform="translate({fmt(ox)} {fmt(oy)}) scale({fmt(self.kx)} {fmt(self.ky)})">'
+                    f'{body}</g>')
         return (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-                f'width="{self.w}" height="{self.h}" viewBox="0 0 {self.w} {self.h}">'
-                f'<defs>{"".join(self.defs)}</defs>{"".join(self.body)}</svg>\n')
+                f'width="{fw}" height="{fh}" viewBox="0 0 {fw} {fh}">'
+                f'<defs>{"".join(self.defs)}</defs>{body}</svg>\n')
 
     def save(self, folder, name):
         path = os.path.join(folder, name if name.endswith(".svg") else name + ".svg")
