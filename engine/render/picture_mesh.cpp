@@ -86,6 +86,7 @@ PictureMesh PictureMesh::build(const uint8_t* rgba, int w, int h, int cell, int 
   PictureMesh mesh;
   mesh.built = true;
   if (!rgba || w <= 0 || h <= 0) return mesh;
+  mesh.alpha = AlphaBlocks::measure(rgba, w, h);
   // Only small pictures get an outline (what particles are drawn from): for a large one the
   // fitting would cost a millisecond or more of decoding for nothing drawn with it.
   if (long(w) * h <= 512L * 512) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/alpha_blocks.h"
 #include "engine/render/picture_outline.h"
 #include "engine/render/radial_profile.h"
 
@@ -29,6 +30,9 @@ struct PictureMesh {
   // For a picture of the same size that is a soft round of one colour, its profile (what
   // the renderer draws it from instead of its texels); not built for any other.
   RadialProfile round;
+  // The least and the most alpha of each small block of the picture (what bounds where
+  // drawing it with a blend that depends on alpha can still change a pixel).
+  AlphaBlocks alpha;
 
   // Builds the mesh of w x h premultiplied RGBA pixels, rows top first. The picture is cut
   // into cells of `cell` pixels; a cell is kept when a texel within one texel of it is not

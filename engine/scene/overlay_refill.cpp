@@ -5,9 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/base/assets.h"
 #include "engine/render/picture_mesh.h"
-#include "engine/render/png_io.h"
 #include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 
@@ -161,13 +159,9 @@ bool OverlayRefill::prepare(Sprite* overlay) {
   for (size_t i = 0; i < ages_.size(); ++i)
     if (!opaque_[i]) ages_[i] = 0;
 
-  // The picture's alpha, read again from its file (the GPU copy is all that is kept).
-  Image img;
-  std::string why;
-  std::string path = resolveAsset(tex->name());
-  bool alpha = !tex->name().empty() && !path.empty() &&
-               decodePNGFile(path, Renderer::maxTextureSize(), img, why) &&
-               img.width == tex->width() && img.height == tex->height();
+  // The picture's alpha as measured when it was decoded (its pixels are on the GPU alone).
+  const AlphaBlocks& blocks = tex->mesh().alpha;
+  const bool alpha = !blocks.empty();
   const int tw = tex->width(), th = tex->height();
 
   const float ox0 = m.tx, ox1 = m.a * key.w + m.tx, oy0 = m.ty, oy1 = m.d * key.h + m.ty;
@@ -195,13 +189,10 @@ bool OverlayRefill::prepare(Sprite* overlay) {
         int ix1 = std::clamp(int(std::floor(s1 - 0.5f)) + 2, 0, tw - 1);
         int iy0 = std::clamp(int(std::floor(r0 - 0.5f)) - 1, 0, th - 1);
         int iy1 = std::clamp(int(std::floor(r1 - 0.5f)) + 2, 0, th - 1);
-        lo = 255;
-        int hi = 0;
-        for (int iy = iy0; iy <= iy1; ++iy)
-          for (int ix = ix0; ix <= ix1; ++ix) {
-            int a = img.rgba[(size_t(iy) * size_t(tw) + size_t(ix)) * 4 + 3];
-            lo = std::min(lo, a), hi = std::max(hi, a);
-          }
+        // Bounded by the alpha of the blocks that hold those texels.
+        const AlphaBlocks::Range reach = blocks.range(ix0, iy0, ix1, iy1);
+        lo = reach.least;
+        const int hi = reach.most;
         if (hi == 0) continue;  // the overlay adds nothing anywhere in this tile
         // A filtered sample lies anywhere between the texels it mixes.
         for (int a = std::max(lo, 1); a <= hi; ++a) settle = std::max(settle, settlingDraws(a));

@@ -12,7 +12,8 @@
 //
 // So the target is cut into tiles, and each tile remembers how many overlay draws ago it was
 // last changed. A draw covers only the tiles still within their settling count, which comes
-// from the overlay picture's alpha within the tile's reach; the other tiles would come out
+// from the overlay picture's alpha within the tile's reach (bounded by the alpha of the small
+// blocks the engine measured when it decoded the picture); the other tiles would come out
 // of it unchanged. Every quad drawn is cut from the same map of the target onto the
 // overlay's texture (a row's neighbouring tiles go as one quad), so a pixel gets the same
 // value from a bounded draw as from one over the whole overlay.

@@ -3,6 +3,7 @@
 // counts against the real blender, and bounded draws against whole ones.
 #include <random>
 
+#include "engine/render/alpha_blocks.h"
 #include "engine/scene/overlay_refill.h"
 #include "engine/scene/render_texture.h"
 #include "engine/scene/sprite.h"
@@ -164,6 +165,48 @@ TEST_F(Refill, BoundedDrawsKeepThePixelsOfWholeOnes) {
   // And the bound pays: most of the overlay is settled most of the time.
   EXPECT_LT(fewTiles * 3, allTiles);
   for (Ref* o : std::initializer_list<Ref*>{snapshot, brush, overlay, bounded, whole}) o->release();
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+// What the refill goes by instead of the pixels: the least and the most alpha of any
+// rectangle, exactly, over blocks of one alpha (clear, opaque), blocks of several, and blocks
+// cut short by the picture's right and bottom edges.
+TEST(AlphaBlocks, RangesAreThoseOfTheTexels) {
+  const int W = 21, H = 18;
+  auto alphaAt = [](int x, int y) {
+    if (x < 8 && y < 8) return 0;               // a clear block
+    if (x >= 8 && x < 16 && y < 8) return 255;  // an opaque one
+    return (x * 37 + y * 91) % 256;             // texels of every alpha
+  };
+  std::vector<uint8_t> px(size_t(W) * H * 4, 0);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) px[(size_t(y) * W + x) * 4 + 3] = uint8_t(alphaAt(x, y));
+  AlphaBlocks blocks = AlphaBlocks::measure(px.data(), W, H);
+  ASSERT_FALSE(blocks.empty());
+  EXPECT_LT(blocks.bytes(), px.size());
+  for (int y0 = 0; y0 < H; ++y0)
+    for (int x0 = 0; x0 < W; ++x0)
+      for (int y1 = y0; y1 < H; ++y1)
+        for (int x1 = x0; x1 < W; ++x1) {
+          int least = 255, most = 0;
+          for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+              least = std::min(least, alphaAt(x, y)), most = std::max(most, alphaAt(x, y));
+          AlphaBlocks::Range r = blocks.range(x0, y0, x1, y1);
+          ASSERT_TRUE(r.least == least && r.most == most)
+              << x0 << "," << y0 << " .. " << x1 << "," << y1 << ": " << r.least << ".." << r.most
+              << " for " << least << ".." << most;
+        }
+  // Clamped to the picture; outside it, and unmeasured, no texel at all.
+  EXPECT_EQ(blocks.range(-5, -5, 3, 3).most, 0);
+  AlphaBlocks::Range outside = blocks.range(W, 0, W + 3, 2), none = AlphaBlocks().range(0, 0, 3, 3);
+  EXPECT_GT(outside.least, outside.most);
+  EXPECT_GT(none.least, none.most);
 }
 
 }  // namespace
