@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "shell/game_state.h"
 
-int tail = 1;
-int earring1 = 15;
-int nackless1 = 13;
-int hair = 1;
-int crown1 = 9;
-int dress1 = 2;
-int lips = 8;
-int faceshadow = 8;
-int eyeShadow = 15;
-int eyeLesh = 1;
-int eyeBallNo = 1;
+constinit HeroineLook heroineLook = kStartingLook;
+constinit int& tail = heroineLook.tail;
+constinit int& earring1 = heroineLook.earring1;
+constinit int& nackless1 = heroineLook.nackless1;
+constinit int& hair = heroineLook.hair;
+constinit int& crown1 = heroineLook.crown1;
+constinit int& dress1 = heroineLook.dress1;
+constinit int& lips = heroineLook.lips;
+constinit int& faceshadow = heroineLook.faceshadow;
+constinit int& eyeShadow = heroineLook.eyeShadow;
+constinit int& eyeLesh = heroineLook.eyeLesh;
+constinit int& eyeBallNo = heroineLook.eyeBallNo;
 
 float scrollX = 0;
 float scrollY = 0;
@@ -21,19 +22,7 @@ bool scrollBarAtStart = false;
 
 bool isIphone5 = false;
 
-void resetLookIndices() {
-  eyeBallNo = 1;
-  eyeLesh = 1;
-  eyeShadow = 15;
-  faceshadow = 8;
-  lips = 8;
-  dress1 = 2;
-  crown1 = 9;
-  hair = 1;
-  nackless1 = 13;
-  earring1 = 15;
-  tail = 1;
-}
+void resetLookIndices() { heroineLook = kStartingLook; }
 
 void resetGameState() {
   resetLookIndices();

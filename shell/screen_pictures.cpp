@@ -294,32 +294,31 @@ const std::vector<std::string>& screenPictures(ScreenId id) {
 }
 
 namespace {
-// A picture numbered by a look index, listed above with the index's starting value.
+// A picture numbered by a part of the heroine's look; the lists above show the starting look.
 struct LookPicture {
   const char* format;
-  int* index;
-  int start;
+  int HeroineLook::*part;
 };
 std::vector<LookPicture> lookPictures(ScreenId id) {
   if (id == ScreenId::MakeUp)
-    return {{"M_eyeShadow_%d.png", &eyeShadow, 15},
-            {"m_eye_%d.png", &eyeBallNo, 1},
-            {"m_lips_%d.png", &lips, 8},
-            {"M_eyeLess_%d.png", &eyeLesh, 1},
-            {"makeup_blusher_%d.png", &faceshadow, 8},
-            {"m_hair_%d.png", &hair, 1}};
+    return {{"M_eyeShadow_%d.png", &HeroineLook::eyeShadow},
+            {"m_eye_%d.png", &HeroineLook::eyeBallNo},
+            {"m_lips_%d.png", &HeroineLook::lips},
+            {"M_eyeLess_%d.png", &HeroineLook::eyeLesh},
+            {"makeup_blusher_%d.png", &HeroineLook::faceshadow},
+            {"m_hair_%d.png", &HeroineLook::hair}};
   if (id == ScreenId::DressUp)
-    return {{"crown_%d.png", &crown1, 9},
-            {"dress_%d.png", &dress1, 2},
-            {"necklace_%d.png", &nackless1, 13},
-            {"d_eyeShadow_%d.png", &eyeShadow, 15},
-            {"Dressup_eye_%d.png", &eyeBallNo, 1},
-            {"Dressup_eyeless_%d.png", &eyeLesh, 1},
-            {"Dressup_lips_%d.png", &lips, 8},
-            {"Dressup_blusher_%d.png", &faceshadow, 8},
-            {"d_hair_%d.png", &hair, 1},
-            {"earring_%d.png", &earring1, 15},
-            {"Tail_%d.png", &tail, 1}};
+    return {{"crown_%d.png", &HeroineLook::crown1},
+            {"dress_%d.png", &HeroineLook::dress1},
+            {"necklace_%d.png", &HeroineLook::nackless1},
+            {"d_eyeShadow_%d.png", &HeroineLook::eyeShadow},
+            {"Dressup_eye_%d.png", &HeroineLook::eyeBallNo},
+            {"Dressup_eyeless_%d.png", &HeroineLook::eyeLesh},
+            {"Dressup_lips_%d.png", &HeroineLook::lips},
+            {"Dressup_blusher_%d.png", &HeroineLook::faceshadow},
+            {"d_hair_%d.png", &HeroineLook::hair},
+            {"earring_%d.png", &HeroineLook::earring1},
+            {"Tail_%d.png", &HeroineLook::tail}};
   return {};
 }
 }  // namespace
@@ -327,8 +326,8 @@ std::vector<LookPicture> lookPictures(ScreenId id) {
 std::vector<std::string> screenPicturesNow(ScreenId id) {
   std::vector<std::string> names = screenPictures(id);
   for (const LookPicture& l : lookPictures(id)) {
-    std::string from = pictures::picture(l.format, l.start),
-                to = pictures::picture(l.format, *l.index);
+    std::string from = pictures::picture(l.format, kStartingLook.*l.part),
+                to = pictures::picture(l.format, heroineLook.*l.part);
     if (from != to) std::replace(names.begin(), names.end(), from, to);
   }
   return names;
