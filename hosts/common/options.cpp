@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #ifndef TIDEPOOL_VERSION
@@ -84,6 +85,22 @@ bool parseSeed(const std::string& text, uint64_t& seed) {
   return true;
 }
 
+bool parseDensity(const std::string& text, double& density) {
+  // Digits with at most one point: no sign, exponent, "inf" or "nan".
+  int points = 0;
+  for (char c : text) {
+    if (c == '.')
+      ++points;
+    else if (!std::isdigit(static_cast<unsigned char>(c)))
+      return false;
+  }
+  if (text.empty() || points > 1 || text == "." || text.size() > 16) return false;
+  double v = std::strtod(text.c_str(), nullptr);
+  if (!(v > 0) || v > kMostDensity) return false;
+  density = v;
+  return true;
+}
+
 OptionTable sharedOptions(SharedOptions& o) {
   auto text = [](std::string& field) {
     return [&field](const std::string& v) {
@@ -106,6 +123,15 @@ OptionTable sharedOptions(SharedOptions& o) {
          if (!parseSeed(v, o.seed)) return std::string("--seed wants a whole number");
          o.seeded = true;
          return std::string();
+       }},
+      {"--density", "D",
+       "the screen's device pixels per density-independent pixel (1/160 inch), for the tap "
+       "tolerance",
+       [&o](const std::string& v) {
+         if (parseDensity(v, o.density)) return std::string();
+         return "--density wants the screen's device pixels per density-independent pixel, a "
+                "number above 0 up to " +
+                std::to_string(int(kMostDensity)) + " (such as 2.625)";
        }},
   };
 }

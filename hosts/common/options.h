@@ -21,6 +21,7 @@ struct SharedOptions {
   std::string writable;       // --writable DIR
   bool seeded = false;        // --seed N
   uint64_t seed = 0;
+  double density = 0;  // --density D: device pixels per density-independent pixel; 0: not given
 };
 
 // The largest surface side a host accepts, in pixels.
@@ -81,6 +82,10 @@ std::string help(const ProgramInfo& program, const OptionTable& table);
 
 // Prints the result's texts (out to stdout, err to stderr).
 void printResult(const ParseResult& result);
+
+// A screen density: a decimal number above 0 and at most kMostDensity ("2.625", "1").
+constexpr double kMostDensity = 16;
+bool parseDensity(const std::string& text, double& density);
 
 enum class OptionRead { NotShared, Taken, Refused };
 

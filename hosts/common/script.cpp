@@ -132,12 +132,13 @@ bool parseScript(const std::string& text, Script& out, std::string& error) {
       }
       add(at(f + steps + 1, Op::Up, v[2], v[3]));
     } else if (cmd == "back" || cmd == "background" || cmd == "foreground" ||
-               cmd == "lose-context" || cmd == "quit") {
+               cmd == "lose-context" || cmd == "no-fingers" || cmd == "quit") {
       if (!wantArgs(0, cmd.c_str())) return fail(error);
       Op op = cmd == "back"         ? Op::Back
               : cmd == "background" ? Op::Background
               : cmd == "foreground" ? Op::Foreground
               : cmd == "quit"       ? Op::Quit
+              : cmd == "no-fingers" ? Op::NoFingers
                                     : Op::LoseContext;
       add(at(f, op));
     } else if (cmd == "shot") {

@@ -6,6 +6,8 @@
 //   T tap X Y                 finger 0 down at T, up one frame later
 //   T drag X1 Y1 X2 Y2 D      finger 0 down, moved every frame, at X2 Y2 after D s, up
 //   T back | background | foreground | lose-context | quit
+//   T no-fingers              the platform says no finger is down (fingers still held by
+//                             the game are cancelled: a lost finger-up)
 //   T shot NAME.png           the frame as the player sees it, saved in the out folder
 //
 // T is game time in seconds. Commands run at the frame nearest to T (60 frames a second),
@@ -20,7 +22,7 @@
 
 namespace headless {
 
-enum class Op { Down, Move, Up, Back, Background, Foreground, LoseContext, Shot, Quit };
+enum class Op { Down, Move, Up, Back, Background, Foreground, LoseContext, NoFingers, Shot, Quit };
 
 // One step of the run, at a frame: taps and drags are already split into finger events.
 struct Event {

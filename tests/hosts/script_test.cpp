@@ -25,6 +25,7 @@ TEST(Script, CommandsBecomeFrameEventsInOrder) {
 0.25 background
 0.30 foreground
 3 lose-context
+4 no-fingers
 9 quit
 )",
                                     s, error))
@@ -38,7 +39,7 @@ TEST(Script, CommandsBecomeFrameEventsInOrder) {
               {120, Op::Down, 0, 0},      {121, Op::Move, 10, 20},    {122, Op::Move, 20, 40},
               {123, Op::Move, 30, 60},    {124, Op::Up, 30, 60},      {150, Op::Down, 10, 20},
               {150, Op::Move, 11, 21},    {150, Op::Up, 12, 22},      {180, Op::LoseContext, 0, 0},
-              {540, Op::Quit, 0, 0}};
+              {240, Op::NoFingers, 0, 0}, {540, Op::Quit, 0, 0}};
   ASSERT_EQ(s.events.size(), std::size(want));
   for (size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(i);
