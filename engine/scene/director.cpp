@@ -30,6 +30,7 @@ void Director::reset() {
   fadeDuration_ = fadeElapsed_ = 0;
   fadeSwitched_ = false;
   touches_.clear();
+  pixelDensity_ = 0;
   AutoreleasePool::instance().drain();
   frameSize_ = designSize_ = surfaceSize_ = Size();
   frameOrigin_ = Vec2();
@@ -320,6 +321,38 @@ void Director::endAsCancelled(const ActiveTouch& t, const std::vector<RefPtr<Lay
   TouchSet set{t.touch.get()};
   for (auto& l : layers)
     if (l->isRunning() && l->isTouchEnabled()) l->touchesCancelled(set);
+}
+
+void Director::cancelTouches(bool forget) {
+  std::vector<ActiveTouch> held;
+  for (const ActiveTouch& t : touches_)
+    if (!t.orphan) held.push_back(t);
+  if (forget) {
+    touches_.clear();
+  } else {
+    for (ActiveTouch& t : touches_) {
+      t.orphan = true;
+      t.menu = nullptr;
+    }
+  }
+  if (held.empty()) return;
+  std::vector<RefPtr<Layer>> layers;
+  std::vector<RefPtr<Menu>> menus;
+  if (RefPtr<Scene> scene = running_) collectInput(scene.get(), layers, menus, false);
+  std::vector<RefPtr<Touch>> none;
+  for (const ActiveTouch& t : held) endAsCancelled(t, layers, none);
+}
+
+void Director::cancelAllTouches() { cancelTouches(false); }
+void Director::noFingerDown() { cancelTouches(true); }
+
+void Director::setPixelDensity(float pixelsPerDip) {
+  pixelDensity_ = std::isfinite(pixelsPerDip) && pixelsPerDip > 0 ? pixelsPerDip : 0;
+}
+
+bool Director::isTapMove(Vec2 from, Vec2 to) const {
+  if (pixelDensity_ > 0 && from.distance(to) <= kTapSlopDips * pixelDensity_) return true;
+  return convertToGL(from).distance(convertToGL(to)) < kTapDesignUnits;
 }
 
 void Director::dispatchTouches(Phase phase, const std::vector<int>& ids,

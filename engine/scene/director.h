@@ -103,6 +103,26 @@ class Director {
   void handleTouchesCancel(const std::vector<int>& ids, const std::vector<Vec2>& points);
   void handleKeyBack();
   int activeTouchCount() const { return static_cast<int>(touches_.size()); }
+  // Cancels every touch the game holds, as when the application leaves the foreground: the
+  // menu or layers that follow each one are told it was cancelled, as for a finger the
+  // director ends itself, and the fingers' later events are dropped quietly.
+  void cancelAllTouches();
+  // The host knows that no finger is on the surface (all lifted, or a new gesture starts):
+  // whatever touches the game still holds are cancelled and forgotten.
+  void noFingerDown();
+
+  // The screen's density in device pixels per density-independent pixel (1/160 inch: a
+  // phone's display density, a browser's devicePixelRatio); 0 when the host does not know.
+  // Values that are not finite and above 0 count as unknown.
+  void setPixelDensity(float pixelsPerDip);
+  float getPixelDensity() const { return pixelDensity_; }
+  // Whether a finger that went from `from` to `to` (frame pixels) only wobbled, so that its
+  // touch is still a tap: less than kTapDesignUnits in design units, or no farther than the
+  // platform's touch slop of kTapSlopDips on a screen of known density. Every tap is judged
+  // here (see Touch::isTap).
+  bool isTapMove(Vec2 from, Vec2 to) const;
+  static constexpr float kTapDesignUnits = 5;
+  static constexpr float kTapSlopDips = 8;
 
   // Called whenever a scene starts running (after the trace line "scene: <class>").
   void setSceneStartedCallback(std::function<void(Scene*)> cb) { sceneStarted_ = std::move(cb); }
@@ -120,6 +140,8 @@ class Director {
   // A touch the director ends itself reaches its handlers as a cancel.
   void endAsCancelled(const ActiveTouch& t, const std::vector<RefPtr<Layer>>& layers,
                       std::vector<RefPtr<Touch>>& pendingForLayers);
+  // Ends every touch held as a cancel; `forget` drops them, else they stay as strays.
+  void cancelTouches(bool forget);
 
   Size frameSize_;
   Size designSize_;
@@ -148,6 +170,7 @@ class Director {
     bool orphan = false;  // began on a screen that has since been replaced
   };
   std::vector<ActiveTouch> touches_;
+  float pixelDensity_ = 0;
   std::function<void(Scene*)> sceneStarted_;
 };
 

@@ -23,6 +23,9 @@ class Touch : public Ref {
   Vec2 getPreviousLocationInView() const { return prevPoint_; }
   Vec2 getStartLocationInView() const { return startPoint_; }
 
+  // Still a tap: the finger is where it began but for a wobble (Director::isTapMove).
+  bool isTap() const;
+
   void setTouchInfo(Vec2 viewPoint, bool start);
 
  private:
@@ -31,5 +34,8 @@ class Touch : public Ref {
 };
 
 using TouchSet = std::vector<Touch*>;
+
+// The touch of the set with this id, or null.
+Touch* findTouch(const TouchSet& touches, int id);
 
 }  // namespace reef

@@ -231,6 +231,21 @@ JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeTouchesCan
   touches(env, ids, xs, ys, "cancelled", &host::GameHost::touchesCancelled);
 }
 
+// A new gesture starts (ACTION_DOWN, before its nativeTouchesBegin), or the host knows in
+// some other way that no finger is down: fingers whose ACTION_UP or ACTION_CANCEL never
+// came are let go.
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeNoFingerDown(JNIEnv*,
+                                                                                   jclass) {
+  g_game.noFingerDown();
+}
+
+// The display's density (DisplayMetrics.density: pixels per density-independent pixel), for
+// the tap tolerance. Any time, before or after nativeInit; again when it changes.
+JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeSetDensity(JNIEnv*, jclass,
+                                                                                 jfloat density) {
+  g_game.setPixelDensity(double(density));
+}
+
 JNIEXPORT void JNICALL Java_org_tidepool_salon_TidepoolRenderer_nativeKeyBack(JNIEnv*, jclass) {
   g_game.back();
 }

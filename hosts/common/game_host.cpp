@@ -73,6 +73,7 @@ bool GameHost::launch(int width, int height) {
     return false;
   }
   if (!placeFrame(width, height)) return false;
+  reef::Director::instance().setPixelDensity(density_);
   reef::Size frame = reef::Director::instance().getFrameSize();
   lifecycle::rendererInit(int(frame.width), int(frame.height));
   paused_ = dropped_ = false;
@@ -152,6 +153,18 @@ void GameHost::touchesCancelled(const std::vector<int>& ids, const std::vector<r
   touches(kCancelled, ids, p);
 }
 
+void GameHost::noFingerDown() {
+  marginFingers_.clear();
+  if (launched()) reef::Director::instance().noFingerDown();
+}
+
+void GameHost::setPixelDensity(double pixelsPerDip) {
+  density_ = std::isfinite(pixelsPerDip) && pixelsPerDip > 0 && pixelsPerDip < 1000
+                 ? float(pixelsPerDip)
+                 : 0;
+  reef::Director::instance().setPixelDensity(density_);
+}
+
 void GameHost::back() {
   if (refuseBeforeLaunch("Back key")) return;
   reef::Director::instance().handleKeyBack();
@@ -165,12 +178,15 @@ void GameHost::resized(int width, int height) {
 void GameHost::pause() {
   if (!launched() || paused_) return;
   paused_ = true;
+  // Before the sound pauses: what a cancel makes heard is stopped with the rest.
+  reef::Director::instance().cancelAllTouches();
   if (GameApp* app = GameApp::shared()) app->applicationDidEnterBackground();
 }
 
 void GameHost::resume() {
   if (!launched() || !paused_) return;
   paused_ = false;
+  reef::Director::instance().cancelAllTouches();
   if (GameApp* app = GameApp::shared()) app->applicationWillEnterForeground();
 }
 

@@ -8,9 +8,11 @@
 //   host::GameHost game(platform);
 //   game.start(setup);                      // folders, trace, seed, audio engine, bridge
 //   ... make the surface, make its GL ES 2.0 context current ...
+//   game.setPixelDensity(density);          // any time; again when the screen changes
 //   game.launch(surfaceW, surfaceH);        // renderer initialisation; the game starts
 //   loop:
 //     game.touchesBegan(ids, points) ...    // surface pixels, origin top left
+//     game.noFingerDown();                  // the platform says no finger is down
 //     game.back();                          // the Back key
 //     game.resized(w, h);                   // the surface changed size, same context
 //     game.pause(); game.resume();          // the app left / came back to the foreground
@@ -88,13 +90,26 @@ class GameHost {
   void touchesMoved(const std::vector<int>& ids, const std::vector<reef::Vec2>& points);
   void touchesEnded(const std::vector<int>& ids, const std::vector<reef::Vec2>& points);
   void touchesCancelled(const std::vector<int>& ids, const std::vector<reef::Vec2>& points);
+  // The platform knows that no finger is on the surface now: the desktop once the mouse
+  // button is up and no touch-screen finger is down, a browser once all its pointers are
+  // up, a phone at the start of every new gesture (before the touchesBegan of its first
+  // finger). Fingers whose end the game never got are cancelled and forgotten, so that
+  // nothing stays held by a finger that is gone.
+  void noFingerDown();
+  // The screen's density: device pixels per density-independent pixel (a phone's display
+  // density, a browser's devicePixelRatio, a desktop display's dots per inch / 160). Taps
+  // then tolerate the platform's touch slop, measured on the screen; 0 or no call: not
+  // known, and taps keep to the game's own tolerance in design units.
+  void setPixelDensity(double pixelsPerDip);
   void back();
 
   // The surface has a new size on the same context.
   void resized(int width, int height);
 
   // The application goes to the background (music and effects pause, frames stop) and
-  // comes back. A second pause before a resume, or a resume without a pause, does nothing.
+  // comes back. Both cancel every touch the game holds (the platform may never send the
+  // end of a finger that was down), as a cancel from the platform would. A second pause
+  // before a resume, or a resume without a pause, does nothing.
   void pause();
   void resume();
   bool paused() const { return paused_; }
@@ -125,6 +140,7 @@ class GameHost {
   bool dropped_ = false;
   mutable bool warnedEarlyFrame_ = false;
   std::vector<int> marginFingers_;  // fingers that began outside the frame and are still down
+  float density_ = 0;
 };
 
 // Turns the trace lines on or off (hosts whose platform switches them at any time).

@@ -105,6 +105,7 @@ class Fingers {
     return it == ids_.end() ? -1 : it->second;
   }
   void end(SDL_FingerID f) { ids_.erase(f); }
+  void clear() { ids_.clear(); }
 
  private:
   bool used(int id) const {
@@ -143,6 +144,11 @@ class Pump {
             e.button.button == SDL_BUTTON_LEFT) {
           mouseDown_ = false;
           game_.touchesEnded({0}, {mouse(e.button.x, e.button.y)});
+          // No finger left on any touch screen either: what a lost finger-up left is let go.
+          if (!anyTouchScreenFinger()) {
+            fingers_.clear();
+            game_.noFingerDown();
+          }
         }
         break;
       case SDL_FINGERDOWN:
@@ -156,6 +162,10 @@ class Pump {
         if (int id = fingers_.find(e.tfinger.fingerId); id >= 0) {
           game_.touchesEnded({id}, {finger(e)});
           fingers_.end(e.tfinger.fingerId);
+        }
+        if (!mouseDown_ && !anyTouchScreenFinger()) {
+          fingers_.clear();
+          game_.noFingerDown();
         }
         break;
       case SDL_KEYDOWN:
@@ -186,6 +196,11 @@ class Pump {
   using Clock = std::chrono::steady_clock;
 
   reef::Vec2 mouse(int x, int y) const { return surface_.windowToPixels(float(x), float(y)); }
+  static bool anyTouchScreenFinger() {
+    for (int i = 0, n = SDL_GetNumTouchDevices(); i < n; ++i)
+      if (SDL_GetNumTouchFingers(SDL_GetTouchDevice(i)) > 0) return true;
+    return false;
+  }
   reef::Vec2 finger(const SDL_Event& e) const {
     return {e.tfinger.x * float(surface_.width()), e.tfinger.y * float(surface_.height())};
   }
@@ -198,14 +213,42 @@ class Pump {
         if (!(SDL_GetWindowFlags(surface_.window()) & SDL_WINDOW_MINIMIZED)) game_.resume();
         last_ = Clock::now();
         break;
-      case SDL_WINDOWEVENT_SIZE_CHANGED: game_.resized(surface_.width(), surface_.height()); break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        game_.resized(surface_.width(), surface_.height());
+        tellDensity();
+        break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED: tellDensity(); break;
     }
   }
 
+ public:
+  // The display's density for the game's tap tolerance: its dots per inch over 160 (the
+  // density-independent pixel), in the drawing surface's pixels; a display that does not
+  // say counts as 96 dots per inch. `--density` overrides it.
+  void tellDensity() {
+    if (densityGiven_ > 0) {
+      game_.setPixelDensity(densityGiven_);
+      return;
+    }
+    SDL_Window* w = surface_.window();
+    float dpi = 0;
+    int display = SDL_GetWindowDisplayIndex(w);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0))
+      dpi = 96;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    // With a high-density window the surface has more pixels than the window has points.
+    double pixelsPerPoint = ww > 0 ? double(surface_.width()) / ww : 1;
+    game_.setPixelDensity(dpi / 160.0 * pixelsPerPoint);
+  }
+  void setDensityGiven(double d) { densityGiven_ = d; }
+
+ private:
   reef::WindowSurface& surface_;
   host::GameHost& game_;
   Fingers fingers_;
   bool mouseDown_ = false;
+  double densityGiven_ = 0;
   Clock::time_point last_ = Clock::now();
 };
 
@@ -246,6 +289,8 @@ int main(int argc, char** argv) {
   game.launch(surface->width(), surface->height());
 
   Pump pump(*surface, game);
+  pump.setDensityGiven(o.shared.density);
+  pump.tellDensity();
   DesktopHost& desktop = platform.desktop();
   bool running = true;
   while (running && !desktop.leaving()) {

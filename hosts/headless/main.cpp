@@ -197,6 +197,7 @@ bool play(const headless::Script& script, int64_t lastFrame, const std::string& 
         case headless::Op::Back: game.back(); break;
         case headless::Op::Background: game.pause(); break;
         case headless::Op::Foreground: game.resume(); break;
+        case headless::Op::NoFingers: game.noFingerDown(); break;
         case headless::Op::LoseContext:
           // As a phone does on the way to the background: the old context still works
           // while the game lets go of it, then it is replaced.
@@ -267,6 +268,7 @@ int main(int argc, char** argv) {
   HeadlessPlatform platform;
   host::GameHost game(platform);
   game.start(setup);
+  game.setPixelDensity(o.shared.density);
   std::unique_ptr<reef::Surface> surface = reef::createHeadlessSurface(o.shared.width,
                                                                        o.shared.height);
   if (!surface || !surface->makeCurrent()) {

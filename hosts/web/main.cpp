@@ -185,6 +185,7 @@ bool runScriptFrame() {
       case headless::Op::Back: g.game.back(); break;
       case headless::Op::Background: g.game.pause(); break;
       case headless::Op::Foreground: g.game.resume(); break;
+      case headless::Op::NoFingers: g.game.noFingerDown(); break;
       case headless::Op::LoseContext:
         // As a phone does on the way to the background: the game lets go of the context
         // while it still works; then the browser really loses it, and the frames wait for
@@ -291,6 +292,16 @@ EMSCRIPTEN_KEEPALIVE void tidepool_pointer(int phase, int id, float x, float y) 
     case 3: g.game.touchesCancelled(ids, p); break;
   }
 }
+
+// No pointer of the page is down any more (or a new gesture starts with none held): the
+// game lets go of every finger it still holds.
+EMSCRIPTEN_KEEPALIVE void tidepool_no_fingers() {
+  if (!g.test) g.game.noFingerDown();
+}
+
+// The screen's devicePixelRatio, at launch and whenever it changes; taps tolerate the
+// platform's touch slop measured with it (in test runs too).
+EMSCRIPTEN_KEEPALIVE void tidepool_density(double ratio) { g.game.setPixelDensity(ratio); }
 
 // The browser's own back button (the page keeps a history entry for it).
 EMSCRIPTEN_KEEPALIVE void tidepool_back() {

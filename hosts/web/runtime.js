@@ -132,6 +132,7 @@
   };
   T.launched = function () {
     T.marks.launched = performance.now();
+    T.tellDensity();
     var loading = document.getElementById("loading");
     if (loading) loading.hidden = true;
     requestAnimationFrame(function () {
@@ -325,10 +326,16 @@
   });
 
   // ---- pointers: the mouse is finger 0, touches and pens get the smallest free id from 1 ----
-  var fingers = new Map();  // pointerId -> game finger id
+  // Each pointer event reaches the game as a touch set of its one finger. A pointer whose
+  // pointerup or pointercancel never came is ended as cancelled when the browser shows it
+  // gone: the same pointer lands again, or the primary pointer of its kind lands (the first
+  // touch of a gesture: the browser holds no other touch). Whenever no pointer is down the
+  // game is told so, and lets go of anything a lost end left held.
+  var fingers = new Map();  // pointerId -> { id: game finger id, type: pointerType, x, y }
   function fingerFor(e) {
     if (e.pointerType === "mouse") return 0;
-    var used = new Set(fingers.values()), id = 1;
+    var used = new Set(), id = 1;
+    fingers.forEach(function (f) { used.add(f.id); });
     while (used.has(id)) id++;
     return id;
   }
@@ -336,24 +343,44 @@
     var c = T.canvas(), r = c.getBoundingClientRect();
     return [(e.clientX - r.left) * c.width / (r.width || 1), (e.clientY - r.top) * c.height / (r.height || 1)];
   }
+  function endStale(gone) {
+    fingers.forEach(function (f, pointerId) {
+      if (!gone(f, pointerId)) return;
+      fingers.delete(pointerId);
+      Module._tidepool_pointer(3, f.id, f.x, f.y);
+    });
+  }
   function pointer(phase, e) {
     if (!Module._tidepool_pointer || !T.marks.launched) return;
-    var id = fingers.get(e.pointerId);
+    var f = fingers.get(e.pointerId);
+    var p = toCanvas(e);
     if (phase === 0) {
       if (e.pointerType === "mouse" && e.button !== 0) return;
-      if (id !== undefined) return;
-      id = fingerFor(e);
-      fingers.set(e.pointerId, id);
+      // A pointer that lands again lost its end (the mouse pressed anew); the primary one of
+      // its kind lands while the browser holds no other (the first touch of a gesture).
+      endStale(function (g, pointerId) {
+        return pointerId === e.pointerId || (e.isPrimary && g.type === e.pointerType);
+      });
+      if (fingers.size === 0) Module._tidepool_no_fingers();
+      f = { id: fingerFor(e), type: e.pointerType };
+      fingers.set(e.pointerId, f);
       try { e.target.setPointerCapture(e.pointerId); } catch (ignored) {}
-    } else if (id === undefined) {
+    } else if (f === undefined) {
       return;
     } else if (phase >= 2) {
       fingers.delete(e.pointerId);
     }
-    var p = toCanvas(e);
-    Module._tidepool_pointer(phase, id, p[0], p[1]);
+    f.x = p[0];
+    f.y = p[1];
+    Module._tidepool_pointer(phase, f.id, p[0], p[1]);
+    if (phase >= 2 && fingers.size === 0) Module._tidepool_no_fingers();
     e.preventDefault();
   }
+  // Taps tolerate the platform's touch slop: the game is told the screen's pixel ratio.
+  function tellDensity() {
+    if (Module._tidepool_density) Module._tidepool_density(window.devicePixelRatio || 1);
+  }
+  T.tellDensity = tellDensity;
   T.attachInput = function () {
     var c = T.canvas();
     c.addEventListener("pointerdown", function (e) { pointer(0, e); });
@@ -370,7 +397,7 @@
     // The pixel ratio changes without a resize when the window moves to another screen.
     (function watchRatio() {
       var query = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
-      query.addEventListener("change", function () { refit(); watchRatio(); }, { once: true });
+      query.addEventListener("change", function () { refit(); tellDensity(); watchRatio(); }, { once: true });
     })();
     // The browser's back button is the game's Back key: the page keeps one entry of
     // history above its own and puts it back after each press.

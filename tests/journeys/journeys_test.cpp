@@ -214,8 +214,10 @@ int countLines(const Journey& run, const std::string& text, double from) {
 
 }  // namespace
 
-// Going to the background with a soap stroke half done: drawing stops, music then effects
-// pause, and come back in that order; the stroke goes on where it was.
+// Going to the background with a soap stroke half done: the stroke ends there (a platform
+// need not send the lift of a finger that was down when the game left), and the soap's
+// loop stops before the music and the effects pause; they come back in that order. The old
+// finger's moves after coming back do nothing; a new stroke washes on.
 TEST(Fault, BackgroundAndBackDuringASoapStroke) {
   Script s;
   s.toTitle().play().enter(Activity::Spa);
@@ -225,12 +227,16 @@ TEST(Fault, BackgroundAndBackDuringASoapStroke) {
   s.cmd("foreground");
   double back = s.now();
   finishSoapStroke(s);
+  double again = s.now();
+  halfSoapStroke(s);
+  s.wait(1.0 / 60).up(0, kCheekRight).wait(0.5);
   s.back().wait(1.0);
   Journey run = runJourney(testName(), s.text());
   ASSERT_EQ(run.status, 0) << run.dump();
   double paused = run.first("audio: music-pause");
   ASSERT_GE(paused, 0) << run.dump();
   EXPECT_EQ(run.first("audio: pause-all", paused), paused);
+  EXPECT_EQ(run.first("audio: stop *", paused - 0.001), paused) << run.dump();
   double resumed = run.first("audio: music-resume");
   EXPECT_NEAR(resumed, back, 0.02);
   EXPECT_EQ(run.first("audio: resume-all", resumed), resumed);
@@ -238,8 +244,10 @@ TEST(Fault, BackgroundAndBackDuringASoapStroke) {
   EXPECT_EQ(run.countBetween("*", paused + 0.01, away), 0) << run.dump();
   reef::Image before = run.shot("before.png"), asleep = run.shot("asleep.png");
   EXPECT_EQ(journeys::differingShare(before, asleep, 0, 0, 768, 1024, 0), 0);
-  // The stroke still washes after coming back: the soap keeps counting the dots it covers.
-  EXPECT_GT(countLines(run, "flag -> *", resumed), 0) << run.dump();
+  // The cancelled finger's moves and lift are dropped quietly; the next stroke washes.
+  EXPECT_EQ(run.countBetween("*", resumed + 0.01, again - 0.01), 0) << run.dump();
+  EXPECT_EQ(run.count("touch *"), 0) << run.dump();
+  EXPECT_GT(countLines(run, "flag -> *", again), 0) << run.dump();
   EXPECT_EQ(run.scenes().back(), "Level_screen");
 }
 

@@ -11,7 +11,10 @@ package org.tidepool.salon;
  * apart from the one it had: on the same context (onSurfaceChanged after onSurfaceCreated,
  * a resize, a rotation) the game only takes the new size and keeps everything; on a new
  * context it rebuilds its pictures and restores what was painted. onDrawFrame:
- * {@link #nativeRender}. Touches: pixels from the view's top left, one id per finger.
+ * {@link #nativeRender}. Touches: pixels from the view's top left, one id per finger (the
+ * MotionEvent's pointer id); ACTION_DOWN, the start of every gesture, first calls
+ * {@link #nativeNoFingerDown}, then {@link #nativeTouchesBegin}. Pass the display's density
+ * to {@link #nativeSetDensity} once (and again on a configuration change).
  *
  * <p>{@link #nativePause} lets go of the context while it still works (the painting is
  * kept), since a surface view may destroy it in the background; if the context survives,
@@ -38,6 +41,12 @@ public final class TidepoolRenderer {
 
   public static native void nativeInit(int width, int height);
 
+  /**
+   * DisplayMetrics.density (pixels per density-independent pixel): taps then tolerate the
+   * platform's touch slop. May come before or after the first nativeInit.
+   */
+  public static native void nativeSetDensity(float density);
+
   public static native void nativeRender();
 
   public static native void nativeTouchesBegin(int[] ids, float[] xs, float[] ys);
@@ -47,6 +56,12 @@ public final class TidepoolRenderer {
   public static native void nativeTouchesEnd(int[] ids, float[] xs, float[] ys);
 
   public static native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys);
+
+  /**
+   * No finger is down: call it on ACTION_DOWN, before that finger's nativeTouchesBegin. The
+   * game lets go of fingers whose ACTION_UP or ACTION_CANCEL it never got.
+   */
+  public static native void nativeNoFingerDown();
 
   public static native void nativeKeyBack();
 
