@@ -17,8 +17,7 @@ using reef::Vec2;
 namespace {
 constexpr int kHorizontal = 1;
 constexpr int kVertical = 2;
-constexpr float kCellGap = 20;     // between cells of a vertical list
-constexpr float kTapDistance = 5;  // a touch that moves less is a tap
+constexpr float kCellGap = 20;  // between cells of a vertical list
 constexpr float kMinBarLength = 30;
 constexpr int kBarZ = 2;
 
@@ -168,16 +167,17 @@ void VEScrollView::visit(reef::Renderer& r, const reef::AffineTransform& parentW
 // --- touches -------------------------------------------------------------------------
 
 void VEScrollView::touchesBegan(const reef::TouchSet& touches) {
-  if (!touches.empty()) touchBegan(touches.front());
+  for (reef::Touch* t : touches)
+    if (t) touchBegan(t);
 }
 void VEScrollView::touchesMoved(const reef::TouchSet& touches) {
-  if (!touches.empty()) touchMoved(touches.front());
+  if (reef::Touch* t = reef::findTouch(touches, followedTouch_)) touchMoved(t);
 }
 void VEScrollView::touchesEnded(const reef::TouchSet& touches) {
-  if (!touches.empty()) touchEnded(touches.front());
+  if (reef::Touch* t = reef::findTouch(touches, followedTouch_)) touchEnded(t);
 }
 void VEScrollView::touchesCancelled(const reef::TouchSet& touches) {
-  if (!touches.empty()) endTouch(touches.front(), false);
+  if (reef::Touch* t = reef::findTouch(touches, followedTouch_)) endTouch(t, false);
 }
 
 bool VEScrollView::touchBegan(reef::Touch* touch) {
@@ -188,6 +188,8 @@ bool VEScrollView::touchBegan(reef::Touch* touch) {
     leftTouch_ = nullptr;
     return false;
   }
+  // One finger at a time: another that lands meanwhile, even inside, is not followed.
+  if (isTouching) return false;
   // The window is tested in the parent's space, where the bounding box lives.
   Vec2 local = getParent() ? getParent()->convertToNodeSpace(p) : p;
   if (!boundingBox().containsPoint(local)) return false;
@@ -195,6 +197,7 @@ bool VEScrollView::touchBegan(reef::Touch* touch) {
   scrollSpeed = 0;
   overshoot = 0;
   isTouching = true;
+  followedTouch_ = touch->getId();
   makeScrollBar();
   // A cell reported at touch-down is not reported again when the finger lifts, even if
   // the handler switched the touch-down reports off meanwhile.
@@ -204,7 +207,7 @@ bool VEScrollView::touchBegan(reef::Touch* touch) {
 }
 
 void VEScrollView::touchMoved(reef::Touch* touch) {
-  if (!isTouching || !isScrollViewTouch) return;
+  if (!isTouching || !isScrollViewTouch || touch->getId() != followedTouch_) return;
   Vec2 d = touch->getLocation() - touch->getPreviousLocation();
   Vec2 o = container->getPosition();
   if (scrollType == kHorizontal) {
@@ -233,7 +236,7 @@ void VEScrollView::touchMoved(reef::Touch* touch) {
 void VEScrollView::touchEnded(reef::Touch* touch) { endTouch(touch, true); }
 
 void VEScrollView::endTouch(reef::Touch* touch, bool mayTap) {
-  if (!isTouching) return;
+  if (!isTouching || touch->getId() != followedTouch_) return;
   fadeScrollBar();
   if (scrollSpeed != 0) {
     scrollDirection = scrollSpeed > 0 ? 1 : -1;
@@ -241,10 +244,14 @@ void VEScrollView::endTouch(reef::Touch* touch, bool mayTap) {
   }
   isTouching = false;
   isScrollViewTouch = false;
-  Vec2 p = touch->getLocation();
-  if (mayTap && p.distance(touch->getStartLocation()) < kTapDistance && !scolltouch &&
-      !reportedAtTouchDown)
-    touchCheck(p);
+  followedTouch_ = -1;
+  if (mayTap && touch->isTap() && !scolltouch && !reportedAtTouchDown) {
+    // The owner's star trails start where this finger landed, whatever others did since.
+    Vec2 start = touch->getStartLocation();
+    scrollX = start.x;
+    scrollY = start.y;
+    touchCheck(touch->getLocation());
+  }
 }
 
 Node* VEScrollView::touchCheck(Vec2 point) {

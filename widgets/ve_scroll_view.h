@@ -21,6 +21,10 @@
 // for a horizontal list its x runs from 0 (first cell at the left) down to
 // -(extent - view width).
 //
+// The list follows one finger at a time: the first that lands inside its window, until it
+// lifts or is cancelled. Every other finger's moves and lifts leave it alone (a tap below
+// the window or on another list while a finger rests on this one chooses nothing here).
+// A lift counts as a tap when the finger only wobbled (reef::Touch::isTap).
 // The list never consumes a touch: its owner's touch handlers see the same touches.
 // Visibility plays no part in touch handling; put a list out of use by moving it out
 // of the window, scaling it to 0, or disabling its touch input.
@@ -126,7 +130,8 @@ class VEScrollView : public reef::Layer {
   // The window (-w/2, -h/2, w, h) through the node-to-parent transform.
   reef::Rect boundingBox() const override;
 
-  // Single-touch operations; the multi-touch callbacks pass them one touch of each set.
+  // Single-touch operations. The multi-touch callbacks offer every new touch of a set to
+  // touchBegan, and pass moves, lifts and cancels of the followed finger only.
   virtual bool touchBegan(reef::Touch* touch);
   virtual void touchMoved(reef::Touch* touch);
   virtual void touchEnded(reef::Touch* touch);
@@ -160,4 +165,5 @@ class VEScrollView : public reef::Layer {
   void updateScrollBar();
   void endTouch(reef::Touch* touch, bool mayTap);
   const reef::Touch* leftTouch_ = nullptr;  // compared only, never followed
+  int followedTouch_ = -1;                  // id of the finger that scrolls the list
 };
