@@ -33,6 +33,9 @@ struct Options {
 int parseArgs(int argc, char** argv, Options& o) {
   host::OptionTable table = host::sharedOptions(o.shared);
   host::describe(table, "--size", "the window's size in window units (default 576x768)");
+  host::describe(table, "--density",
+                 "the screen's device pixels per density-independent pixel, for the tap "
+                 "tolerance (default: from the display's dots per inch)");
   auto flag = [](bool& field) {
     return [&field](const std::string&) {
       field = true;

@@ -45,6 +45,9 @@ int parseArgs(int argc, char** argv, Options& o) {
   host::describe(
       table, "--writable",
       "the game's writable folder (default: a fresh temporary folder, kept and printed)");
+  host::describe(table, "--density",
+                 "the screen density the runner stands in for, device pixels per "
+                 "density-independent pixel (default: not known)");
   auto text = [](std::string& field) {
     return [&field](const std::string& v) {
       field = v;
