@@ -383,7 +383,9 @@ void Director::dispatchTouches(Phase phase, const std::vector<int>& ids,
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [id](const ActiveTouch& a) { return a.id == id; });
     if (phase == Phase::Began) {
-      if (it != touches_.end()) {
+      if (it != touches_.end() && it->orphan) {
+        touches_.erase(it);  // a finger the game already let go of lands again
+      } else if (it != touches_.end()) {
         log("touch %d began twice; the first is ended", id);
         ActiveTouch first = *it;
         touches_.erase(it);

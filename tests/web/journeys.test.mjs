@@ -70,7 +70,9 @@ describe("journeys in the browser", () => {
     halfSoapStroke(s);
     s.wait(1 / 60).shot("before.png").cmd("background").wait(2.0).shot("asleep.png");
     const away = s.t;
-    s.cmd("foreground");
+    // The background ended that stroke; a new one is under way when the context goes.
+    s.cmd("foreground").wait(0.5);
+    halfSoapStroke(s);
     s.wait(1 / 60).shot("soap_a.png").cmd("lose-context").shot("soap_b.png");
     const lost = s.t;
     finishSoapStroke(s);
