@@ -45,12 +45,12 @@ cat "$work/lintian.txt"
 
 if [ "${INSTALL:-0}" = 1 ]; then
   dpkg -s tidepool-salon >/dev/null 2>&1 && fail "tidepool-salon is installed already; not touching it"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y "$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")" \
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=300 "$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")" \
     >"$work/apt-install.txt" 2>&1 || { cat "$work/apt-install.txt"; fail "apt install"; }
   dpkg -L tidepool-salon >"$work/listed.txt"
   [ "$(/usr/games/tidepool-salon --version | head -1)" = "tidepool-salon (Tidepool Salon) $version" ] ||
     fail "the installed program's --version"
-  DEBIAN_FRONTEND=noninteractive apt-get remove -y tidepool-salon >"$work/apt-remove.txt" 2>&1 ||
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -o DPkg::Lock::Timeout=300 tidepool-salon >"$work/apt-remove.txt" 2>&1 ||
     { cat "$work/apt-remove.txt"; fail "apt remove"; }
   left=$(while read -r f; do [ -f "$f" ] && echo "$f"; done <"$work/listed.txt")
   [ -z "$left" ] || fail "left after removal: $left"
