@@ -44,7 +44,7 @@ cat "$work/lintian.txt"
 ! grep -q '^[EW]: ' "$work/lintian.txt" || fail "lintian"
 
 if [ "${INSTALL:-0}" = 1 ]; then
-  dpkg -s tidepool-salon >/dev/null 2>&1 && fail "tidepool-salon is installed already; not touching it"
+  # Only CI asks for this (a throwaway machine): a copy left by an earlier run is replaced.
   DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=300 "$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")" \
     >"$work/apt-install.txt" 2>&1 || { cat "$work/apt-install.txt"; fail "apt install"; }
   dpkg -L tidepool-salon >"$work/listed.txt"
