@@ -3,6 +3,7 @@
 // process, with Mesa's rasterizer on LP_NUM_THREADS threads (2 unless set).
 //
 //   bench_screens [--assets DIR] [--shots DIR] [--quick]
+//   bench_screens --cold [--assets DIR]
 //
 // It reports three things:
 //  - busiest states: for each measured state, every frame is drawn and right after it the
@@ -15,9 +16,15 @@
 //  - memory: peak resident memory over the journey, and the texture cache and the atlas
 //    pages after it, back on the title.
 // --shots DIR saves each state's last frame, to check the journey reaches what it names.
+// --cold runs the journey three times, each in a process of its own: once to fill Mesa's
+// shader cache, then with the cache switched off (MESA_SHADER_CACHE_DISABLE=true, as on a
+// first launch, a new driver or an updated game) and with it, and prints the first visits
+// and the first drawn frame (from the process's start) of the two side by side.
 // --quick measures every state over a few frames only (a smoke run).
 #include <GLES2/gl2.h>
 #include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +60,86 @@ constexpr double kFps = 60;
 constexpr size_t kRuns = 6;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Milliseconds since this process started (its start time in /proc, against the clock it
+// is counted on).
+double msSinceProcessStart() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::vector<std::string> fields;
+  std::string f;
+  for (size_t i = close + 2; i <= stat.size(); ++i) {
+    if (i == stat.size() || stat[i] == ' ') {
+      fields.push_back(f);
+      f.clear();
+    } else {
+      f += stat[i];
+    }
+  }
+  // Field 22 (starttime) is the 20th after the name and state.
+  if (fields.size() < 20) return 0;
+  double started = std::strtod(fields[19].c_str(), nullptr) / double(sysconf(_SC_CLK_TCK));
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return (double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - started) * 1000;
+}
+
+// --cold: the journey in child processes, with and without the shader cache.
+int coldAndWarm(const char* self, const std::string& assets) {
+  struct Run {
+    std::vector<std::string> visits;  // the first-visit table's rows
+    std::string first;
+  };
+  auto run = [&](bool cold) {
+    std::string cmd = std::string(cold ? "MESA_SHADER_CACHE_DISABLE=true " : "") + "'" + self +
+                      "' --assets '" + assets + "' 2>/dev/null";
+    Run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char line[512];
+    bool inVisits = false;
+    while (std::fgets(line, sizeof line, p)) {
+      std::string l(line);
+      if (!l.empty() && l.back() == '\n') l.pop_back();
+      if (l.rfind("first visit", 0) == 0) {
+        inVisits = true;
+        continue;
+      }
+      if (inVisits && l.empty()) inVisits = false;
+      if (inVisits) r.visits.push_back(l);
+      if (l.rfind("first drawn frame", 0) == 0) r.first = l;
+    }
+    pclose(p);
+    return r;
+  };
+  run(false);  // fills the cache
+  Run cold = run(true), warm = run(false);
+  if (cold.visits.empty() || warm.visits.empty()) {
+    std::fprintf(stderr, "bench_screens: a journey did not run\n");
+    return 1;
+  }
+  std::printf(
+      "First visits with an empty shader cache (cold) and a filled one (warm), 768 x 1024\n\n");
+  std::printf("%-14s %24s %24s %24s\n", "", "change -> drawn, ms", "longest frame (2 s), ms",
+              "frames > 25 ms");
+  std::printf("%-14s %12s %11s %12s %11s %12s %11s\n", "screen", "cold", "warm", "cold", "warm",
+              "cold", "warm");
+  for (size_t i = 0; i < cold.visits.size() && i < warm.visits.size(); ++i) {
+    char name[64];
+    double c[6], w[6];
+    if (std::sscanf(cold.visits[i].c_str(), "%63s %lf %lf + %lf %lf %lf %lf", name, &c[0], &c[1],
+                    &c[2], &c[3], &c[4], &c[5]) != 7 ||
+        std::sscanf(warm.visits[i].c_str(), "%*s %lf %lf + %lf %lf %lf %lf", &w[0], &w[1], &w[2],
+                    &w[3], &w[4], &w[5]) != 6)
+      continue;
+    std::printf("%-14s %12.1f %11.1f %12.1f %11.1f %12.0f %11.0f\n", name, c[0], w[0], c[3], w[3],
+                c[4], w[4]);
+  }
+  std::printf("\ncold: %s\nwarm: %s\n", cold.first.c_str(), warm.first.c_str());
+  return 0;
+}
 
 // Peak and current resident memory of this process, in MB.
 double statusMB(const char* key) {
@@ -240,7 +328,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   std::string assets = TIDEPOOL_ASSETS_DIR, shots;
-  bool quick = false;
+  bool quick = false, cold = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--assets" && i + 1 < argc)
@@ -249,11 +337,15 @@ int main(int argc, char** argv) {
       shots = argv[++i];
     else if (a == "--quick")
       quick = true;
+    else if (a == "--cold")
+      cold = true;
     else {
-      std::fprintf(stderr, "usage: bench_screens [--assets DIR] [--shots DIR] [--quick]\n");
+      std::fprintf(stderr,
+                   "usage: bench_screens [--assets DIR] [--shots DIR] [--quick] | --cold\n");
       return 2;
     }
   }
+  if (cold) return coldAndWarm(argv[0], assets);
   setenv("LP_NUM_THREADS", "2", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::vector<std::string> logged;
@@ -302,6 +394,7 @@ int main(int argc, char** argv) {
   });
 
   size_t next = 0;
+  double firstFrameSinceStart = 0;
   std::vector<double> frameMs;
   double atlasMostMB = 0;  // the atlas pages' textures at their largest
   for (int64_t frame = 0; frame <= last; ++frame) {
@@ -323,6 +416,7 @@ int main(int argc, char** argv) {
     glFinish();
     double took = ms(Clock::now() - start);
     frameMs.push_back(took);
+    if (frame == 0) firstFrameSinceStart = msSinceProcessStart();
 
     // Screen changes here are immediate: the frame after the one whose handler built the
     // new screen starts it and draws it.
@@ -402,7 +496,8 @@ int main(int argc, char** argv) {
     std::printf("%-16s %20.1f %9.1f + %8.1f %24.1f %8d %12.1f\n", v.scene.c_str(), v.changeMs,
                 v.buildMs, v.firstMs, v.longestMs, v.over25, v.residentMB);
 
-  std::printf("\nresident with the drawing surface and nothing else: %.1f MB\n", residentBefore);
+  std::printf("\nfirst drawn frame: %.1f ms after the process started\n", firstFrameSinceStart);
+  std::printf("resident with the drawing surface and nothing else: %.1f MB\n", residentBefore);
   std::printf("peak resident over the journey: %.1f MB (now %.1f MB)\n", peak, resident);
   std::printf("texture cache back on the title: %zu pictures, %.2f MB of them held on the CPU\n",
               cached, cachedCpuMB);

@@ -142,6 +142,12 @@ class Renderer {
   virtual void beginWarpedGrid(const DisplacementGrid& grid) { beginGrid(grid); }
   virtual void endWarpedGrid(const DisplacementGrid& grid) { endGrid(grid); }
 
+  // Work done ahead so that no later frame pays for it (for a GPU renderer: building its
+  // shader programs and drawing each kind of draw once where nobody sees it), a piece at a
+  // time: called between frames, before the next one begins, it works for about
+  // `budgetMs` (at least one piece) and returns false once nothing is left to do.
+  virtual bool warmUp(double budgetMs) { return false; }
+
   // Sends pending batches to GL.
   virtual void flush() = 0;
   // Sets the drawing state this renderer relies on again (blending on, no depth, stencil

@@ -10,6 +10,11 @@
 #include "engine/scene/scheduler.h"
 
 namespace reef {
+namespace {
+// How long a frame gives to the renderer's work ahead while it has any: a splash frame is a
+// few milliseconds, so its frames stay far from two refreshes of a display.
+constexpr double kWarmUpMsPerFrame = 4;
+}  // namespace
 
 Director& Director::instance() {
   // Never destroyed: a host may end the process with a scene still running, and the scene's
@@ -241,6 +246,8 @@ void Director::mainLoop(float dt) {
 void Director::drawScene() {
   Renderer* r = Renderer::current();
   if (!r) return;
+  // A share of the renderer's work ahead (its first frames), before the frame begins.
+  r->warmUp(kWarmUpMsPerFrame);
   // What lies around and under the frame first, over the whole surface; then the frame's
   // own viewport for the scene.
   if (marginPainter_ && frameSize_.width > 0 && frameSize_.height > 0) {

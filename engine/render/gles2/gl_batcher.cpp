@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/base/log.h"
 #include "engine/render/texture.h"
 
 namespace reef {
@@ -131,7 +132,7 @@ void GLBatcher::setFastPaths(FastPaths paths) {
   paths_ = paths;
 }
 
-void GLBatcher::join(uint32_t name, Texture* tex, const Vertex* v, int vertexCount,
+void GLBatcher::join(uint32_t name, uint8_t kind, Texture* tex, const Vertex* v, int vertexCount,
                      BlendFunc blend) {
   std::optional<GLPrograms::Round> round;
   if (tex && paths_.softRounds && tex->mesh().round.built) {
@@ -145,14 +146,16 @@ void GLBatcher::join(uint32_t name, Texture* tex, const Vertex* v, int vertexCou
       verts_.size() + size_t(vertexCount) > kMaxBatchVertices)
     flush();
   batchTex_ = name;
+  batchKind_ = kind;
   batchBlend_ = blend;
   batchRound_ = round;
   for (int i = 0; untinted_ && i < vertexCount; ++i) untinted_ = opaqueWhite(v[i]);
 }
 
-void GLBatcher::addTriangles(uint32_t name, Texture* tex, const Vertex* v, int vertexCount,
-                             const uint16_t* indices, int indexCount, BlendFunc blend) {
-  join(name, tex, v, vertexCount, blend);
+void GLBatcher::addTriangles(uint32_t name, uint8_t kind, Texture* tex, const Vertex* v,
+                             int vertexCount, const uint16_t* indices, int indexCount,
+                             BlendFunc blend) {
+  join(name, kind, tex, v, vertexCount, blend);
   pointsOnly_ = false;
   points_.clear();
   if (quadsOnly_) {
@@ -168,8 +171,9 @@ void GLBatcher::addTriangles(uint32_t name, Texture* tex, const Vertex* v, int v
   for (int i = 0; i < indexCount; ++i) out[i] = uint16_t(base + indices[i]);
 }
 
-void GLBatcher::addQuads(uint32_t name, Texture* tex, const Vertex* v, int n, BlendFunc blend) {
-  join(name, tex, v, n * 4, blend);
+void GLBatcher::addQuads(uint32_t name, uint8_t kind, Texture* tex, const Vertex* v, int n,
+                         BlendFunc blend) {
+  join(name, kind, tex, v, n * 4, blend);
   if (!quadsOnly_) appendQuadIndices(indices_, verts_.size(), size_t(n));
   verts_.insert(verts_.end(), v, v + size_t(n) * 4);
   if (pointsOnly_ && paths_.pointSprites) {
@@ -251,8 +255,10 @@ void GLBatcher::flush() {
   const GLPrograms::Round* round = batchRound_ ? &*batchRound_ : nullptr;
   bool tinted = !(untinted_ && paths_.untintedPrograms) || round;
   auto margin = int(std::ceil(pointMax_ / 2));
-  if (quadsOnly_ && pointsOnly_ && paths_.pointSprites && !points_.empty() &&
-      t.vpW + 2 * margin <= maxViewport_[0] && t.vpH + 2 * margin <= maxViewport_[1]) {
+  bool points = quadsOnly_ && pointsOnly_ && paths_.pointSprites && !points_.empty() &&
+                t.vpW + 2 * margin <= maxViewport_[0] && t.vpH + 2 * margin <= maxViewport_[1];
+  if (warmed_) checkWarmed(points, tinted);
+  if (points) {
     drawPoints(t, margin, tinted);
   } else {
     const GLPrograms::Program& p = programs_.use(false, tinted, round);
@@ -283,6 +289,57 @@ void GLBatcher::flush() {
   indices_.clear();
   points_.clear();
   quadsOnly_ = pointsOnly_ = untinted_ = true;
+}
+
+void GLBatcher::checkWarmed(bool points, bool tinted) {
+  DrawKind k{points, tinted, bool(batchRound_), batchBlend_, targets_.top().fbo == 0, batchKind_};
+  const std::vector<DrawKind>& all = warmUpKinds();
+  if (std::find(all.begin(), all.end(), k) != all.end() ||
+      std::find(reported_.begin(), reported_.end(), k) != reported_.end())
+    return;
+  reported_.push_back(k);
+  log("renderer: a kind of draw that was not warmed up: %s%s%s, blend %d %d, into %s, "
+      "texture class %d",
+      points ? "points" : "triangles", tinted ? ", tinted" : "", k.round ? ", soft round" : "",
+      int(k.blend.src), int(k.blend.dst), k.window ? "the window" : "a texture", int(k.texture));
+}
+
+void GLBatcher::drawOnce(const DrawKind& k, uint32_t texture) {
+  flush();
+  int calls = drawCalls_, pointCalls = pointCalls_, roundCalls = roundCalls_;
+  bool warmed = warmed_;
+  warmed_ = false;
+  const GLTargets::Target& t = targets_.top();
+  float x0 = t.area.origin.x, y0 = t.area.origin.y;
+  float x1 = t.area.maxX(), y1 = t.area.maxY();
+  uint8_t c = k.tinted ? 254 : 255;
+  verts_ = {{x0, y0, 0, 1, c, c, c, c},
+            {x1, y0, 1, 1, c, c, c, c},
+            {x0, y1, 0, 0, c, c, c, c},
+            {x1, y1, 1, 0, c, c, c, c}};
+  quadsOnly_ = true;
+  untinted_ = !k.tinted;
+  pointsOnly_ = k.points;
+  points_.clear();
+  if (k.points)
+    points_.push_back({(x0 + x1) / 2, (y0 + y1) / 2, 0, 0, 1, 1, pointMin_, c, c, c, c});
+  batchTex_ = texture;
+  batchKind_ = k.texture;
+  batchBlend_ = k.blend;
+  batchRound_.reset();
+  if (k.round) {
+    GLPrograms::Round r;
+    r.middle[0] = r.middle[1] = 0.5f;
+    r.texels[0] = r.texels[1] = 4;
+    r.profile.built = true;
+    batchRound_ = r;
+  }
+  FastPaths paths = paths_;
+  paths_ = FastPaths();
+  flush();
+  paths_ = paths;
+  drawCalls_ = calls, pointCalls_ = pointCalls, roundCalls_ = roundCalls;
+  warmed_ = warmed;
 }
 
 void GLBatcher::drawPoints(const GLTargets::Target& t, int margin, bool tinted) {

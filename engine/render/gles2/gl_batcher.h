@@ -18,6 +18,7 @@
 
 #include "engine/render/gles2/gl_programs.h"
 #include "engine/render/gles2/gl_targets.h"
+#include "engine/render/gles2/gl_warm_up.h"
 #include "engine/render/renderer.h"
 
 namespace reef {
@@ -50,11 +51,17 @@ class GLBatcher {
   uint32_t white() const { return white_; }
 
   // Adds triangles (indices checked by the caller) or quads of texture `name` (the GPU
-  // name of `tex`, or white() without a picture) in a blend GL takes, into the current
-  // target.
-  void addTriangles(uint32_t name, Texture* tex, const Vertex* v, int vertexCount,
+  // name of `tex`, or white() without a picture; of class `kind`, as DrawKind::texture) in
+  // a blend GL takes, into the current target.
+  void addTriangles(uint32_t name, uint8_t kind, Texture* tex, const Vertex* v, int vertexCount,
                     const uint16_t* indices, int indexCount, BlendFunc blend);
-  void addQuads(uint32_t name, Texture* tex, const Vertex* quads, int quadCount, BlendFunc blend);
+  void addQuads(uint32_t name, uint8_t kind, Texture* tex, const Vertex* quads, int quadCount,
+                BlendFunc blend);
+  // Draws one small square of this kind from `texture` into the current target, counted
+  // nowhere (see gl_warm_up.h).
+  void drawOnce(const DrawKind& kind, uint32_t texture);
+  // From now on, a batch of a kind the warm-up did not draw is logged (once a kind).
+  void warmedUp(bool done) { warmed_ = done; }
   // Draws what is pending into the current target.
   void flush();
   // The texture of the pending batch, 0 when none is pending.
@@ -83,7 +90,10 @@ class GLBatcher {
   };
   // Makes the batch ready to take vertexCount more vertices of this texture and blend,
   // flushing what is pending when they do not join it.
-  void join(uint32_t name, Texture* tex, const Vertex* v, int vertexCount, BlendFunc blend);
+  void join(uint32_t name, uint8_t kind, Texture* tex, const Vertex* v, int vertexCount,
+            BlendFunc blend);
+  // Logs the pending batch's kind when the warm-up did not draw it.
+  void checkWarmed(bool points, bool tinted);
   bool asPoint(const Vertex* q, float pxPerUnitX, float pxPerUnitY, PointVertex& out) const;
   void drawPoints(const GLTargets::Target& t, int margin, bool tinted);
   // Writes `bytes` at the stream position of the bound buffer (`target`), starting a fresh
@@ -107,7 +117,10 @@ class GLBatcher {
   bool untinted_ = true;             // every vertex of the batch is opaque white
   std::optional<GLPrograms::Round> batchRound_;
   uint32_t batchTex_ = 0;
+  uint8_t batchKind_ = 0;
   BlendFunc batchBlend_;
+  bool warmed_ = false;
+  std::vector<DrawKind> reported_;    // kinds not warmed up, logged
   std::optional<BlendFunc> glBlend_;  // the blend GL was last given
   int drawCalls_ = 0, pointCalls_ = 0, roundCalls_ = 0;
 };

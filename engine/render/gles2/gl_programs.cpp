@@ -150,24 +150,35 @@ GLuint link(bool points, bool tinted, bool round) {
 
 }  // namespace
 
-bool GLPrograms::build() {
-  for (int i = 0; i < kCount; ++i) {
-    bool points = i & kPoints, tinted = i & kTinted, round = i & kRound;
-    if (round && !tinted) continue;  // a round is drawn tinted
-    GLuint id = link(points, tinted, round);
-    if (!id) return false;
-    Program& p = programs_[i];
-    p.id = id;
-    p.proj = glGetUniformLocation(id, "u_proj");
-    p.round = glGetUniformLocation(id, "u_round");
-    p.colour = glGetUniformLocation(id, "u_colour");
-    p.top = glGetUniformLocation(id, "u_top");
-    p.first = glGetUniformLocation(id, "u_first");
-    p.slope = glGetUniformLocation(id, "u_slope");
-    glUseProgram(id);
-    glUniform1i(glGetUniformLocation(id, "u_tex"), 0);
-  }
+bool GLPrograms::make(int i) {
+  bool points = i & kPoints, tinted = i & kTinted, round = i & kRound;
+  GLuint id = link(points, tinted, round);
+  if (!id) return false;
+  Program& p = programs_[i];
+  p.id = id;
+  p.proj = glGetUniformLocation(id, "u_proj");
+  p.round = glGetUniformLocation(id, "u_round");
+  p.colour = glGetUniformLocation(id, "u_colour");
+  p.top = glGetUniformLocation(id, "u_top");
+  p.first = glGetUniformLocation(id, "u_first");
+  p.slope = glGetUniformLocation(id, "u_slope");
+  glUseProgram(id);
+  glUniform1i(glGetUniformLocation(id, "u_tex"), 0);
   return true;
+}
+
+bool GLPrograms::build() {
+  failed_ = false;
+  return make(0) && make(kTinted);
+}
+
+bool GLPrograms::buildNext() {
+  for (int i = 0; i < kCount; ++i) {
+    if (programs_[i].id || ((i & kRound) && !(i & kTinted))) continue;  // a round is tinted
+    if (!make(i)) failed_ = true;
+    return true;
+  }
+  return false;
 }
 
 void GLPrograms::release(bool contextUsable) {
@@ -175,10 +186,14 @@ void GLPrograms::release(bool contextUsable) {
     for (Program& p : programs_)
       if (p.id) glDeleteProgram(p.id);
   for (Program& p : programs_) p = Program();
+  failed_ = false;
 }
 
 const GLPrograms::Program& GLPrograms::use(bool points, bool tinted, const Round* r) {
-  const Program& p = programs_[(r ? kRound : 0) | (points ? kPoints : 0) | (tinted ? kTinted : 0)];
+  int i = (r ? kRound : 0) | (points ? kPoints : 0) | (tinted ? kTinted : 0);
+  // Not built ahead yet: built now, on the frame that needs it.
+  if (!programs_[i].id && !failed_ && !make(i)) failed_ = true;
+  const Program& p = programs_[i];
   glUseProgram(p.id);
   if (r) {
     const RadialProfile& f = r->profile;

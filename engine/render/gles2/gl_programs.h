@@ -29,11 +29,16 @@ class GLPrograms {
     int round = -1, colour = -1, top = -1, first = -1, slope = -1;
   };
 
-  // Compiles and links every variant for the current context. False (logged) when one
-  // fails; what was built is then released by release().
+  // Compiles and links the programs of quads, with and without the vertex colour, for
+  // the current context (the others are built by buildNext or when first used). False
+  // (logged) when one fails; what was built is then released by release().
   bool build();
+  // Builds one more program not built yet: false when every one was built already.
+  bool buildNext();
   // Deletes the programs (with a usable context) or forgets them.
   void release(bool contextUsable);
+  // A program could not be built when first used (logged; its batches draw nothing).
+  bool failed() const { return failed_; }
 
   // Makes current the program for a batch drawn as point sprites or as triangles, with
   // the vertex colour (tinted) or without it, and for a soft round (always tinted: its
@@ -44,8 +49,11 @@ class GLPrograms {
 
  private:
   static constexpr int kRound = 4, kPoints = 2, kTinted = 1, kCount = 8;
+  // Builds program i (by kRound | kPoints | kTinted); false when it fails.
+  bool make(int i);
   // By kRound | kPoints | kTinted; none for a round untinted.
   Program programs_[kCount];
+  bool failed_ = false;
 };
 
 }  // namespace reef

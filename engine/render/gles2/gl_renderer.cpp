@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,16 @@ void setSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
+
+using Clock = std::chrono::steady_clock;
+
+// Adds the time from its making to its end to `ms`.
+struct Timed {
+  double& ms;
+  Clock::time_point start = Clock::now();
+  explicit Timed(double& into) : ms(into) {}
+  ~Timed() { ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+};
 
 bool validBlend(BlendFunc b) {
   auto ok = [](BlendFactor f) { return uint8_t(f) <= uint8_t(BlendFactor::OneMinusDstColor); };
@@ -68,6 +79,9 @@ bool GLRenderer::initGL() {
   grids_.reset();
   inFrame_ = passBeforeFrame_ = false;
   lost_ = false;
+  warmStep_ = 0;
+  framesDrawn_ = 0;
+  batcher_.warmedUp(false);
   return true;
 }
 
@@ -80,6 +94,15 @@ GLRenderer::~GLRenderer() {
 
 void GLRenderer::gpuRelease(bool contextUsable) {
   bool deleting = contextUsable && !lost_;
+  if (deleting) {
+    for (uint32_t t : warmTextures_)
+      if (t) glDeleteTextures(1, &t);
+    if (warmTarget_) {
+      GLuint fbo = warmTarget_.framebuffer, tex = warmTarget_.texture;
+      glDeleteFramebuffers(1, &fbo);
+      glDeleteTextures(1, &tex);
+    }
+  }
   programs_.release(deleting);
   batcher_.release(deleting);
   if (deleting) {
@@ -95,6 +118,9 @@ void GLRenderer::gpuRelease(bool contextUsable) {
   lost_ = true;
   targets_.clear();
   grids_.reset();
+  textureKinds_.clear();
+  for (uint32_t& t : warmTextures_) t = 0;
+  warmTarget_ = {};
 }
 
 void GLRenderer::gpuRestore() {
@@ -105,6 +131,7 @@ void GLRenderer::gpuRestore() {
 // --- GPU objects ---------------------------------------------------------------------
 
 uint32_t GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
+  Timed timed(uploadMs_);
   if (lost_ || w <= 0 || h <= 0) return 0;
   GLuint name = 0;
   glGenTextures(1, &name);
@@ -112,10 +139,12 @@ uint32_t GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
   setSampling();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   ++namesAlive_;
+  textureKinds_[name] = textureKind(w, h);
   return name;
 }
 
 void GLRenderer::updateTexture(uint32_t texture, int x, int y, int w, int h, const uint8_t* rgba) {
+  Timed timed(uploadMs_);
   if (lost_ || !texture || w <= 0 || h <= 0 || x < 0 || y < 0 || !rgba) return;
   flush();  // batches drawn before sample the old pixels
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -127,9 +156,11 @@ void GLRenderer::deleteTexture(uint32_t texture) {
   if (texture == batcher_.pendingTexture()) flush();
   glDeleteTextures(1, &texture);
   --namesAlive_;
+  textureKinds_.erase(texture);
 }
 
 uint32_t GLRenderer::copyTextureRows(uint32_t texture, int w, int h, int rows) {
+  Timed timed(uploadMs_);
   if (lost_ || !texture || w <= 0 || h <= 0 || rows < 0) return 0;
   flush();  // batches drawn before sample the old texture, which the caller then deletes
   GLuint to = createTexture(w, h, nullptr);
@@ -323,6 +354,7 @@ void GLRenderer::beginFrame() {
   if (passBeforeFrame_ && cpuRaster_) glFinish();
   passBeforeFrame_ = false;
   inFrame_ = true;
+  ++framesDrawn_;
   targets_.clear();
   grids_.reset();  // a grid left open by an unbalanced frame must not move the next
   target();
@@ -399,11 +431,17 @@ void GLRenderer::drawTriangles(Texture* tex, const Vertex* v, int vertexCount,
   addTriangles(tex, v, vertexCount, indices, indexCount, blend);
 }
 
+uint8_t GLRenderer::kindOf(uint32_t name) const {
+  if (name == batcher_.white()) return DrawKind::kWhite;
+  auto it = textureKinds_.find(name);
+  return it == textureKinds_.end() ? 3 : it->second;
+}
+
 void GLRenderer::addTriangles(Texture* tex, const Vertex* v, int vertexCount,
                               const uint16_t* indices, int indexCount, BlendFunc blend) {
   uint32_t name = 0;
   if (!admit(tex, v, vertexCount, blend, name)) return;
-  batcher_.addTriangles(name, tex, v, vertexCount, indices, indexCount, blend);
+  batcher_.addTriangles(name, kindOf(name), tex, v, vertexCount, indices, indexCount, blend);
 }
 
 void GLRenderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, BlendFunc blend) {
@@ -421,7 +459,7 @@ void GLRenderer::drawQuads(Texture* tex, const Vertex* quads, int quadCount, Ble
     BlendFunc b = blend;
     uint32_t name = 0;
     if (!admit(tex, v, int(n * 4), b, name)) return;
-    batcher_.addQuads(name, tex, v, int(n), b);
+    batcher_.addQuads(name, kindOf(name), tex, v, int(n), b);
   }
 }
 
@@ -436,6 +474,81 @@ void GLRenderer::drawSolidRect(const Rect& r, Color4F c, BlendFunc blend) {
                  {r.minX(), r.maxY(), 0.5f, 0.5f, R, G, B, A},
                  {r.maxX(), r.maxY(), 0.5f, 0.5f, R, G, B, A}};
   drawQuad(nullptr, q, blend);
+}
+
+// --- warm-up ---------------------------------------------------------------------------
+
+// The first frame is drawn before any of it (the programs of quads are built with the
+// renderer); then each frame's share goes before the frame begins, so what it draws into
+// the window is cleared by the frame. One piece is one program built or one draw: on
+// Mesa's software rasterizer with an empty shader cache, a draw of a new kind is 12-30 ms.
+bool GLRenderer::warmUp(double budgetMs) {
+  // A frame that has already spent its share making textures (pictures decoded ahead,
+  // atlas pages grown) leaves the warm-up to the next.
+  double uploads = uploadMs_;
+  uploadMs_ = 0;
+  if (lost_ || warmStep_ == kWarmDone) return false;
+  if (framesDrawn_ == 0 || uploads > budgetMs) return true;
+  auto until = Clock::now() + std::chrono::duration<double, std::milli>(budgetMs);
+  while (warmUpStep())
+    if (Clock::now() >= until) return true;
+  return false;
+}
+
+bool GLRenderer::warmUpStep() {
+  if (warmStep_ == kWarmDone) return false;
+  if (warmStep_ == 0) {
+    if (programs_.buildNext()) return true;
+    // A small picture of each class of size, and a target to draw into.
+    const uint8_t px[4 * 4 * 4] = {};
+    const int sides[4][2] = {{3, 3}, {4, 3}, {3, 4}, {4, 4}};
+    for (int i = 0; i < 4; ++i) {
+      warmTextures_[i] = createTexture(sides[i][0], sides[i][1], px);
+      --namesAlive_;  // the renderer's own
+    }
+    warmTarget_ = createTarget(4, 4);
+    namesAlive_ -= 2;
+    warmStep_ = 1;
+    return true;
+  }
+  const std::vector<DrawKind>& kinds = warmUpKinds();
+  auto k = size_t(warmStep_ - 1);
+  if (k < kinds.size()) {
+    const DrawKind& kind = kinds[k];
+    uint32_t tex = kind.texture == DrawKind::kWhite ? batcher_.white()
+                                                    : warmTextures_[kind.texture];
+    if (tex && (kind.window || warmTarget_)) {
+      flush();
+      GLTargets::Target t;
+      if (!kind.window) {
+        t.fbo = warmTarget_.framebuffer;
+        t.colorTex = warmTarget_.texture;
+      }
+      t.vpW = t.vpH = 4;
+      t.area = Rect(0, 0, 1, 1);
+      targets_.push(t);
+      batcher_.drawOnce(kind, tex);
+      targets_.pop();
+      if (targets_.depth() == 1 && !inFrame_) targets_.clear();
+    }
+    ++warmStep_;
+    return true;
+  }
+  // Done: the pictures and the target go.
+  for (uint32_t& t : warmTextures_) {
+    if (!t) continue;
+    ++namesAlive_;
+    deleteTexture(t);
+    t = 0;
+  }
+  if (warmTarget_) {
+    namesAlive_ += 2;
+    deleteTarget(warmTarget_);
+    warmTarget_ = {};
+  }
+  warmStep_ = kWarmDone;
+  batcher_.warmedUp(true);
+  return false;
 }
 
 // --- displacement grids ------------------------------------------------------------------

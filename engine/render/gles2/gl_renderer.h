@@ -6,12 +6,14 @@
 // frames and holds the parts together. Every call into GL lives in this folder.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gles2/gl_batcher.h"
 #include "engine/render/gles2/gl_grid_passes.h"
 #include "engine/render/gles2/gl_programs.h"
 #include "engine/render/gles2/gl_targets.h"
+#include "engine/render/gles2/gl_warm_up.h"
 #include "engine/render/gpu_object.h"
 #include "engine/render/renderer.h"
 
@@ -37,6 +39,7 @@ class GLRenderer : public Renderer, public GpuObject {
   void endGrid(const DisplacementGrid& grid) override;
   void beginWarpedGrid(const DisplacementGrid& grid) override;
   void endWarpedGrid(const DisplacementGrid& grid) override;
+  bool warmUp(double budgetMs) override;
   void flush() override;
   void resetState() override;
   int drawCallsLastFrame() const override { return lastDrawCalls_; }
@@ -69,6 +72,8 @@ class GLRenderer : public Renderer, public GpuObject {
   // Textures and frame buffers made for pictures and targets and not yet deleted (the
   // renderer's own shaders and buffers not counted).
   int gpuNamesAlive() const { return namesAlive_; }
+  // Every piece of warmUp done.
+  bool warmedUp() const { return warmStep_ == kWarmDone; }
   // The batcher's fast paths in use (all of them unless switched off).
   void setFastPaths(FastPaths paths) { batcher_.setFastPaths(paths); }
   FastPaths fastPaths() const { return batcher_.fastPaths(); }
@@ -82,9 +87,22 @@ class GLRenderer : public Renderer, public GpuObject {
   // (an empty picture, a texture drawn into itself, a scissor that shuts out everything, a
   // blend that adds nothing); `name` is the texture's GPU name.
   bool admit(Texture* tex, const Vertex* v, int vertexCount, BlendFunc& blend, uint32_t& name);
+  // The class of size of a texture (DrawKind::texture).
+  uint8_t kindOf(uint32_t name) const;
   // drawTriangles once the call is known to be sound and no warp applies.
   void addTriangles(Texture* tex, const Vertex* v, int vertexCount, const uint16_t* indices,
                     int indexCount, BlendFunc blend);
+
+  // One piece of the warm-up: false once all is done.
+  bool warmUpStep();
+  static constexpr int kWarmDone = -1;
+  int warmStep_ = 0;  // the next piece: programs, then the kinds of draws, then done
+  int framesDrawn_ = 0;
+  double uploadMs_ = 0;  // spent making and filling textures since the last warmUp
+  uint32_t warmTextures_[4] = {0, 0, 0, 0};  // a small picture of each class of size
+  GpuTarget warmTarget_;
+  // The class of size of each texture made (DrawKind::texture).
+  std::unordered_map<uint32_t, uint8_t> textureKinds_;
 
   GLPrograms programs_;
   GLTargets targets_;

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "engine/render/gles2/gl_warm_up.h"
+
+namespace reef {
+namespace {
+bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+std::vector<DrawKind> makeKinds() {
+  constexpr BlendFunc over = BlendFunc::premultiplied(), replace = BlendFunc::replace();
+  constexpr BlendFunc erase{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
+  constexpr BlendFunc fillHoles{BlendFactor::OneMinusDstAlpha, BlendFactor::One};
+  constexpr BlendFunc fade{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
+  std::vector<DrawKind> k;
+  // The window's kinds first: the frames drawn meanwhile need them soonest. Pictures
+  // (atlas pages, pictures of their own and render targets) come in every class of size: a
+  // target is as large as the window.
+  for (bool window : {true, false}) {
+    for (uint8_t tex : {uint8_t(3), uint8_t(0), uint8_t(1), uint8_t(2)}) {
+      k.push_back({false, false, false, over, window, tex});     // untinted, over
+      k.push_back({false, false, false, replace, window, tex});  // opaque middles, backdrops
+      k.push_back({false, true, false, over, window, tex});      // tinted, over
+      if (!window) {
+        k.push_back({false, false, false, erase, window, tex});      // brushes
+        k.push_back({false, false, false, fillHoles, window, tex});  // overlays refilled
+      }
+    }
+    // Soft rounds, and upright squares as points.
+    k.push_back({false, true, true, over, window, 3});
+    if (window) {
+      k.push_back({true, true, true, over, window, 3});
+      for (uint8_t tex : {uint8_t(3), uint8_t(0)})
+        for (bool tinted : {false, true}) k.push_back({true, tinted, false, over, window, tex});
+      // Untextured rectangles: the deep water, the fade between screens.
+      k.push_back({false, true, false, over, window, DrawKind::kWhite});
+      k.push_back({false, true, false, fade, window, DrawKind::kWhite});
+      k.push_back({true, true, false, over, window, DrawKind::kWhite});  // square ones
+    }
+  }
+  return k;
+}
+}  // namespace
+
+uint8_t textureKind(int w, int h) {
+  return uint8_t((powerOfTwo(w) ? 1 : 0) | (powerOfTwo(h) ? 2 : 0));
+}
+
+const std::vector<DrawKind>& warmUpKinds() {
+  static const std::vector<DrawKind> kinds = makeKinds();
+  return kinds;
+}
+
+}  // namespace reef

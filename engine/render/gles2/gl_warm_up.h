@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// Work the GL renderer does ahead, so that no frame of the game pays for it: building the
+// shader programs not built with the renderer, and drawing each kind of draw the game
+// makes once where nobody sees it (drivers compile the code for a program in a blend, into
+// a kind of target, from a kind of texture, at its first draw: Mesa's software rasterizer
+// 10-20 ms for each, when its shader cache is empty).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace reef {
+
+// A kind of draw, as a driver compiles for it.
+struct DrawKind {
+  bool points = false;  // a batch of point sprites
+  bool tinted = false;  // multiplied by the vertex colour
+  bool round = false;   // a soft round drawn from its profile
+  BlendFunc blend;
+  bool window = true;  // into the window's frame buffer, or into a texture's
+  // The texture sampled: a picture whose width (bit 0) and height (bit 1) are powers of two
+  // (0 to 3), or the white texel of untextured draws.
+  static constexpr uint8_t kWhite = 4;
+  uint8_t texture = 3;
+  constexpr bool operator==(const DrawKind&) const = default;
+};
+
+// The texture class of a w x h picture, as DrawKind::texture.
+uint8_t textureKind(int w, int h);
+
+// Every kind of draw the game makes, on any window size.
+const std::vector<DrawKind>& warmUpKinds();
+
+}  // namespace reef
