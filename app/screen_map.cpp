@@ -9,7 +9,7 @@
 #include "shell/screen_pictures.h"
 #include "spa/spa.h"
 
-static reef::Scene* build(ScreenId id) {
+reef::Scene* buildScreenAlone(ScreenId id) {
   switch (id) {
     case ScreenId::Splash: return SplashScreen::scene();
     case ScreenId::Title: return Main_screen::scene();
@@ -23,7 +23,7 @@ static reef::Scene* build(ScreenId id) {
 
 reef::Scene* buildScreen(ScreenId id) {
   screenBuilding(id);
-  reef::Scene* scene = build(id);
+  reef::Scene* scene = buildScreenAlone(id);
   screenBuilt(id, scene);
   return scene;
 }

@@ -4,5 +4,8 @@
 #pragma once
 #include "shell/navigation.h"
 
-// A new scene holding the screen.
+// A new scene holding the screen, with the picture policy around it (shell/screen_pictures.h).
 reef::Scene* buildScreen(ScreenId id);
+// The same without that policy: what the build uses to record the pictures each screen loads,
+// the lists the policy reads.
+reef::Scene* buildScreenAlone(ScreenId id);

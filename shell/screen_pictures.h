@@ -1,25 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The pictures each screen loads when it is built, and what the game does with them around a
+// What the game does with each screen's pictures (shell/screen_picture_lists.h) around a
 // screen change: decode the next screen's pictures ahead (engine/render/picture_prefetch.h),
-// and release the pictures the new screen does not use.
+// and release the pictures the new screen does not use. What a touch may load on a screen
+// (laterPictures) is decoded and uploaded in the frames after its first.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "shell/navigation.h"
 
 namespace reef {
 class Scene;
 }
-
-// The pictures building the screen loads in the game's starting state, in load order.
-const std::vector<std::string>& screenPictures(ScreenId id);
-// The same with the look as it is now: the pictures numbered by what the child chose in an
-// activity (lips, hair, tail, ...) are those the screen will show.
-std::vector<std::string> screenPicturesNow(ScreenId id);
-// Pictures the screen may load after it is built, when touched: particle pictures, the
-// lists' scroll bars. They are decoded and uploaded in the frames after its first.
-const std::vector<std::string>& laterPictures(ScreenId id);
 
 // The next screen is known before it is built (a tap that starts a delay): its pictures that
 // are not in the texture cache start decoding now.

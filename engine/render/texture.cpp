@@ -359,6 +359,7 @@ Texture* TextureCache::find(const std::string& name) const {
 
 Texture* TextureCache::addImage(const std::string& name) {
   if (Texture* t = find(name)) return t;
+  if (loadListener_) loadListener_(name);
   Texture* t = nullptr;
   std::string path = isSafeAssetName(name) ? resolveAsset(name) : std::string();
   if (!isSafeAssetName(name)) {

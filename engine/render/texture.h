@@ -2,9 +2,11 @@
 // Pictures on the GPU, and the shared cache that keys them by file name.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/geometry.h"
@@ -147,8 +149,16 @@ class TextureCache {
   };
   static AtlasRows atlasRows();
 
+  // Told the name of every picture addImage loads from the asset folder (not those it finds
+  // cached), in the order asked for, whether or not it loads; nobody by default. The build
+  // records with it the pictures each screen loads.
+  void setLoadListener(std::function<void(const std::string& name)> listener) {
+    loadListener_ = std::move(listener);
+  }
+
  private:
   std::unordered_map<std::string, Texture*> textures_;  // retained
+  std::function<void(const std::string&)> loadListener_;
 };
 
 }  // namespace reef

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Each screen's list of pictures to decode ahead is the set of pictures building it loads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/screen_map.h"
@@ -12,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "makeup/make_over.h"
 #include "shell/game_state.h"
+#include "shell/screen_picture_lists.h"
 #include "shell/screen_pictures.h"
 #include "tests/support/game_test.h"
 #include "widgets/ve_scroll_view.h"
@@ -31,12 +34,12 @@ std::set<std::string> cachedPictures() {
   return names;
 }
 
+// The lists the build recorded in the assets, with the look as it is now, are what building
+// each screen loads now.
 TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
-  const ScreenId screens[] = {ScreenId::Splash, ScreenId::Title,  ScreenId::ActivitySelection,
-                              ScreenId::Spa,    ScreenId::MakeUp, ScreenId::DressUp};
   // The starting look, then one chosen in the activities (every index moved).
   for (bool chosen : {false, true}) {
-    for (ScreenId id : screens) {
+    for (ScreenId id : kAllScreens) {
       // Set before each screen: building the title or the spa resets the look.
       resetGameState();
       if (chosen)
@@ -48,12 +51,10 @@ TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
       std::set<std::string> loaded = cachedPictures();
       std::vector<std::string> now = screenPicturesNow(id);
       std::set<std::string> listed(now.begin(), now.end());
-      std::string want;
-      for (const std::string& n : loaded) want += "    \"" + n + "\",\n";
-      EXPECT_EQ(listed, loaded) << "screen " << int(id) << (chosen ? ", look chosen," : "")
-                                << " builds with (list them in the order "
-                                   "the screen loads them):\n"
-                                << want;
+      EXPECT_FALSE(listed.empty()) << "screen " << int(id);
+      EXPECT_EQ(listed, loaded) << "screen " << int(id) << (chosen ? ", look chosen" : "")
+                                << " (are the assets' lists older than the screens? they are "
+                                   "recorded by the build's target screen_pictures)";
       if (!chosen) {
         std::set<std::string> start(screenPictures(id).begin(), screenPictures(id).end());
         EXPECT_EQ(start, listed) << "screen " << int(id);
@@ -66,6 +67,47 @@ TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
     }
   }
   reef::TextureCache::instance().removeAll();
+}
+
+// The file's lines, and the lines that make it unreadable (then no list is used at all).
+TEST(ScreenPictureFile, ReadsWhatIsWrittenAndRefusesOtherLines) {
+  ScreenPictureLists lists = {{ScreenId::Title, {"title.png", "play.png"}},
+                              {ScreenId::DressUp, {"dress_2.png"}}};
+  std::stringstream file;
+  writeScreenPictures(file, lists);
+  ScreenPictureLists back;
+  std::string bad;
+  ASSERT_TRUE(readScreenPictures(file, back, bad)) << bad;
+  EXPECT_EQ(back, lists);
+  for (const char* line : {"lobby title.png", "title", "title play.png more.png"}) {
+    std::stringstream in(std::string("spa soap.png\n") + line + "\n");
+    EXPECT_FALSE(readScreenPictures(in, back, bad)) << line;
+    EXPECT_EQ(bad, line);
+    EXPECT_TRUE(back.empty()) << line;
+  }
+}
+
+// An asset folder without the lists (assets built by an older build): no screen has pictures
+// to decode ahead, said once, and the screens build as before.
+TEST_F(ScreenPictures, WithoutTheFileNoScreenHasAList) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("tidepool-no-lists-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(testing_support::assetsDir() + "/Potrait.png", dir / "Potrait.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  reef::setAssetRoot(dir.string());
+  for (ScreenId id : kAllScreens) EXPECT_TRUE(screenPictures(id).empty());
+  start(makeScene(ScreenId::Splash));
+  frames(2);
+  EXPECT_EQ(
+      std::count_if(logs.begin(), logs.end(),
+                    [](const std::string& l) { return l.find("screen_pictures.txt") != l.npos; }),
+      1);
+  EXPECT_TRUE(running());
+  reef::Director::instance().reset();
+  reef::TextureCache::instance().removeAll();
+  reef::setAssetRoot(testing_support::assetsDir());
+  std::filesystem::remove_all(dir);
 }
 
 // What a touch may load later is a picture that exists (a misspelt name would decode

@@ -9,8 +9,12 @@ the result with tools/shots.sh:
 
   python3 tools/shots/make_spa_scripts.py
   tools/shots.sh tools/shots/spa_play.script
+
+With --check it writes nothing and exits 1 when a script beside it is not what it writes
+(a test runs that, so the committed scripts cannot drift from their strokes here).
 """
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -229,11 +233,30 @@ def paint_script():
     return s.text()
 
 
-def main():
+def main(argv):
+    check = argv[1:] == ["--check"]
+    if argv[1:] and not check:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    stale = []
     for name, text in (("spa_play.script", play_script()), ("spa_paint.script", paint_script())):
-        with open(os.path.join(HERE, name), "w") as f:
-            f.write(text)
+        path = os.path.join(HERE, name)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    current = f.read()
+            except OSError:
+                current = None
+            if current != text:
+                stale.append(name)
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    for name in stale:
+        print(f"{name} is not what make_spa_scripts.py writes: run "
+              f"python3 tools/shots/make_spa_scripts.py", file=sys.stderr)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv))
