@@ -13,15 +13,6 @@
 
 using namespace reef;
 
-namespace {
-// The finger with this id in the set, or null.
-const Touch* touchWithId(const TouchSet& touches, int id) {
-  for (const Touch* t : touches)
-    if (t->getId() == id) return t;
-  return nullptr;
-}
-}  // namespace
-
 MakeOver::PaintSet MakeOver::paintSet(int mode) const {
   switch (mode) {
     case 1: return {lipstick, lipsLayer, {blusherLayer, eyeShadowLayer}, {0, 58}};
@@ -56,7 +47,7 @@ void MakeOver::touchesBegan(const TouchSet& touches) {
 
 void MakeOver::touchesMoved(const TouchSet& touches) {
   if (touches.empty()) return;
-  const Touch* touch = paintMode != 0 ? touchWithId(touches, holdingTouchId) : touches.front();
+  const Touch* touch = paintMode != 0 ? findTouch(touches, holdingTouchId) : touches.front();
   if (!touch) return;  // only other fingers moved
   // Screen coordinates, not the layer's: under the squeeze the held tool is drawn
   // nearer the middle line than the finger.
@@ -114,7 +105,7 @@ void MakeOver::photo_init() {
 
 void MakeOver::touchesEnded(const TouchSet& touches) {
   if (touches.empty()) return;
-  const Touch* touch = paintMode != 0 ? touchWithId(touches, holdingTouchId) : touches.front();
+  const Touch* touch = paintMode != 0 ? findTouch(touches, holdingTouchId) : touches.front();
   if (!touch) return;  // another finger lifted: the tool stays in hand
   touchLocation = touch->getLocation();
   log("x=%f y=%f", touchLocation.x, touchLocation.y);

@@ -20,9 +20,7 @@ Vec2 spa::readTouch(const Touch* touch, bool toolSpace) {
 const Touch* spa::followedTouch(const TouchSet& touches) const {
   if (touches.empty()) return nullptr;
   if (holdingTouchId < 0) return touches.front();
-  for (const Touch* t : touches)
-    if (t->getId() == holdingTouchId) return t;
-  return nullptr;
+  return findTouch(touches, holdingTouchId);
 }
 
 void spa::touchesBegan(const TouchSet& touches) {

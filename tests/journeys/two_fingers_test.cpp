@@ -41,6 +41,10 @@ constexpr Place kTailRow{100, 500};
 constexpr Place kBelowTails{100, 780};
 // The heroine's face on the make-up screen.
 constexpr Place kFaceTop{380, 300}, kFaceLow{380, 520};
+// Spa, page 1: the shower on the tool panel, the next arrow, and points of her face.
+constexpr Place kShower{391, 884};
+constexpr Place kNextArrow{688, 746};
+constexpr Place kCheek{300, 520}, kChin{360, 560}, kBrow{420, 480};
 
 void restOnEyes(Script& s, Marks& m) {
   s.tap(kEyesButton).wait(1.5);
@@ -58,6 +62,23 @@ void expectOnlyTheRestingFingerChooses(const Journey& run, const Marks& m,
   EXPECT_EQ(run.countBetween("click node *", m.other, m.lift - 0.001), 0) << run.dump();
   EXPECT_EQ(run.countBetween(chosen + "*", m.other, m.lift - 0.001), 0) << run.dump();
   EXPECT_NEAR(run.first("click node 1 *", m.lift - 0.01), m.lift, 0.02) << run.dump();
+}
+
+// Spa: the soap taken from its tray and held on her cheek.
+void holdSoapOnTheCheek(Script& s, Marks& m) {
+  s.down(0, journeys::kSoap).stroke(0, journeys::kSoap, kCheek, 20).wait(0.2);
+  m.other = s.now();
+}
+// The soap's own finger foams on and lifts (its release logs "ccp(...)").
+void soapOnAndLift(Script& s, Marks& m) {
+  m.lift = s.now();
+  s.stroke(0, kCheek, kChin, 20).wait(1.0 / 60).up(0, kChin).wait(0.5);
+}
+void expectTheSoapStaysInHand(const Journey& run, const Marks& m) {
+  EXPECT_EQ(run.countBetween("ccp(*", m.other, m.lift - 0.001), 0) << run.dump();
+  EXPECT_GT(run.countBetween("flag -> *", m.lift, m.lift + 0.4), 0)
+      << "it still foams" << run.dump();
+  EXPECT_NEAR(run.first("ccp(*", m.lift), m.lift + 21.0 / 60, 0.03) << run.dump();
 }
 
 const TwoFingerCase kTwoFingerCases[] = {
@@ -112,6 +133,49 @@ const TwoFingerCase kTwoFingerCases[] = {
            << run.dump();
        EXPECT_EQ(run.countBetween("click node *", m.other, m.lift - 0.001), 0) << run.dump();
        EXPECT_NEAR(run.first("click node 1 *", m.lift - 0.01), m.lift, 0.02) << run.dump();
+     }},
+    // A second finger presses the shower, slides onto her face and lifts: it neither takes
+    // the shower nor drops the soap.
+    {"HeldSoapAndAFingerSlidingFromTheShower", Activity::Spa,
+     [](Script& s, Marks& m) {
+       holdSoapOnTheCheek(s, m);
+       s.down(1, kShower).stroke(1, kShower, kBrow, 20).wait(1.0 / 60).up(1, kBrow).wait(0.5);
+       soapOnAndLift(s, m);
+     },
+     [](const Journey& run, const Marks& m) {
+       expectTheSoapStaysInHand(run, m);
+       EXPECT_EQ(run.countBetween("audio: effect-loop \"Shower.mp3\"*", m.other, m.lift + 1), 0)
+           << run.dump();
+     }},
+    // A second finger taps the next arrow: no page turns under the held soap.
+    {"HeldSoapAndATapOnTheNextArrow", Activity::Spa,
+     [](Script& s, Marks& m) {
+       holdSoapOnTheCheek(s, m);
+       s.down(1, kNextArrow).wait(1.0 / 60).up(1, kNextArrow).wait(0.8);
+       soapOnAndLift(s, m);
+     },
+     [](const Journey& run, const Marks& m) {
+       expectTheSoapStaysInHand(run, m);
+       EXPECT_EQ(run.countBetween("audio: effect \"Tap_Sound.mp3\"", m.other, m.lift), 0)
+           << run.dump();
+     }},
+    // A second finger drags across her face and lifts while the lipstick is held: the
+    // lipstick stays in hand (a tool's release logs "x=... y=...") until its own finger
+    // lifts.
+    {"HeldLipstickAndAnotherFingersMoveAndLift", Activity::MakeUp,
+     [](Script& s, Marks& m) {
+       s.chooseMakeUp(2, 0);
+       s.down(0, journeys::kLipstick).stroke(0, journeys::kLipstick, journeys::kLips, 10);
+       s.wait(0.2);
+       m.other = s.now();
+       s.down(1, kFaceTop).stroke(1, kFaceTop, {500, 650}, 10).wait(1.0 / 60).up(1, {500, 650});
+       s.wait(0.5);
+       m.lift = s.now();
+       s.stroke(0, journeys::kLips, {400, 580}, 10).wait(1.0 / 60).up(0, {400, 580}).wait(0.5);
+     },
+     [](const Journey& run, const Marks& m) {
+       EXPECT_EQ(run.countBetween("x=*", m.other, m.lift - 0.001), 0) << run.dump();
+       EXPECT_NEAR(run.first("x=*", m.lift), m.lift + 11.0 / 60, 0.03) << run.dump();
      }},
 };
 
