@@ -149,6 +149,10 @@ void DressUp::buildItemPanel() {
     // Icons whole inside the list's window and the screen, where the list is shown.
     list->keepCellsInView(layout::designPoint(kListShown.x, kListShown.y).x, winSize.width,
                           (winScaleX + winScaleY) / 2);
+    // Parked below the window until a category is first chosen, the squeezed layer would
+    // still show the top of its first icon at the window's bottom edge, cut there.
+    // Visibility plays no part in a list's touches.
+    list->setVisible(false);
     itemLists[k - 1] = list;
   }
 }
@@ -177,6 +181,7 @@ void DressUp::ShowLeftScroll() {
     // A list still growing from a quick earlier tap would otherwise keep moving on
     // from here (moves add up) and settle in the wrong place.
     list->stopAllActions();
+    list->setVisible(true);
     list->runAction(ScaleTo::create(0, 0));
     list->setPosition(layout::designPoint(-300, 465));
   }

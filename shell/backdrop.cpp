@@ -16,6 +16,7 @@ using namespace reef;
 namespace backdrop {
 namespace {
 constexpr int kBackdropTag = 7401;  // the rippling background picture of a screen
+constexpr int kFishTag = 7402;      // a fish of the backdrop's school
 
 struct Lane {
   Vec2 design;  // where the fish stands until its first move
@@ -44,99 +45,178 @@ Sprite* addBackground(Layer* layer, const std::string& picture, float sx, float 
 }
 
 namespace {
-Sprite* findBackdrop(Node* n) {
-  if (!n) return nullptr;
-  if (n->getTag() == kBackdropTag)
-    if (auto* s = dynamic_cast<Sprite*>(n)) return s;
+// Pictures with a world of their own around them: each is the middle of a larger scene,
+// of which four strips are pictures too (see assets/backgrounds). A screen whose bottom
+// edge is covered by a still tool panel shows its bottom strip still, so that the panel
+// runs on down without a wobble.
+struct Margined {
+  const char* picture;
+  bool stillBottom;
+};
+constexpr Margined kMargined[] = {
+    {"main_baclground.png", false}, {"Level_background.png", false},   {"spa_background.png", true},
+    {"m_background.png", true},     {"dressup_background.png", false}, {"Potrait.png", false},
+};
+
+// Where each strip lies in its picture's units (x right, y down from the picture's top, for
+// a 768 x 1024 picture): a little into the picture, and out to the widest and tallest
+// screens the game is made for.
+struct Strip {
+  const char* suffix;
+  float x0, y0, x1, y1;
+  bool bottom;
+};
+constexpr Strip kTop{"_top.png", -8, -384, 776, 16, false};
+constexpr Strip kBottom{"_bottom.png", -8, 1008, 776, 1408, true};
+constexpr Strip kLeft{"_left.png", -820, 0, 16, 1024, false};
+constexpr Strip kRight{"_right.png", 752, 0, 1588, 1024, false};
+
+// The running screen's picture that has margins, in drawing order, with its entry.
+Sprite* findMargined(Node* n, const Margined** which) {
+  if (!n || !n->isVisible()) return nullptr;
+  if (auto* s = dynamic_cast<Sprite*>(n)) {
+    if (Texture* t = s->getTexture())
+      for (const Margined& m : kMargined)
+        if (t->name() == m.picture) {
+          *which = &m;
+          return s;
+        }
+  }
   for (Node* c : n->getChildren())
-    if (Sprite* s = findBackdrop(c)) return s;
+    if (Sprite* s = findMargined(c, which)) return s;
   return nullptr;
+}
+
+// The sideways offset of a horizontal ripple at height y of the node's content: the grid's
+// rows lie every content height / gridY, the offset linear between them, and the same
+// rows carry on beyond the content, so a strip outside it moves as its edge does.
+float rippleAt(const WavesGrid* w, float contentHeight, float y) {
+  if (!w || !w->active || !w->horizontal || w->gridY <= 0 || contentHeight <= 0) return 0;
+  const float cell = contentHeight / float(w->gridY);
+  const float k = std::floor(y / cell), t = y / cell - k;
+  const float a = w->displace(Vec2(0, k * cell)).x, b = w->displace(Vec2(0, (k + 1) * cell)).x;
+  return a + (b - a) * t;
+}
+
+void fillDeepWater(Renderer& r, const Rect& area) {
+  r.drawSolidRect(area, Color4F{0.05f, 0.27f, 0.45f, 1}, BlendFunc::premultiplied());
+}
+
+// One strip drawn through the picture's own transform, cut along the ripple's rows.
+void drawStrip(Renderer& r, Sprite* bg, const std::string& stem, const Strip& s, bool still,
+               const Rect& area) {
+  Texture* tex = TextureCache::instance().addImage(stem + s.suffix);
+  if (!tex || tex->empty()) {
+    fillDeepWater(r, area);
+    return;
+  }
+  const Size content = bg->getContentSize();
+  // Picture units (y down) to the node's content space (y up), scaled for a picture that
+  // is not 768 x 1024.
+  const float kx = content.width / 768, ky = content.height / 1024;
+  const AffineTransform m = bg->nodeToWorldTransform();
+  const WavesGrid* waves = still ? nullptr : bg->wavesGrid();
+  const BlendFunc blend = tex->mesh().opaqueAllOver() ? BlendFunc::replace()
+                                                      : BlendFunc::premultiplied();
+  const float u0 = tex->u0(), u1 = tex->u1(), v0 = tex->v0(), v1 = tex->v1();
+  const float xa = s.x0 * kx, xb = s.x1 * kx;
+  const float top = content.height - s.y0 * ky, bottom = content.height - s.y1 * ky;
+  // Cut where the ripple's rows lie.
+  std::vector<float> cuts{bottom};
+  if (waves && waves->active && waves->gridY > 0) {
+    const float cell = content.height / float(waves->gridY);
+    for (float y = (std::floor(bottom / cell) + 1) * cell; y < top; y += cell) cuts.push_back(y);
+  }
+  cuts.push_back(top);
+  std::vector<Vertex> quads;
+  quads.reserve((cuts.size() - 1) * 4);
+  auto vertex = [&](float x, float y, float u) {
+    const float dx = rippleAt(waves, content.height, y);
+    const Vec2 p = m.apply(Vec2(x + dx, y));
+    const float v = v0 + (v1 - v0) * (y - bottom) / (top - bottom);
+    return Vertex{p.x, p.y, u, v, 255, 255, 255, 255};
+  };
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const float ya = cuts[i], yb = cuts[i + 1];
+    quads.push_back(vertex(xa, ya, u0));
+    quads.push_back(vertex(xb, ya, u1));
+    quads.push_back(vertex(xa, yb, u0));
+    quads.push_back(vertex(xb, yb, u1));
+  }
+  r.drawQuads(tex, quads.data(), int(quads.size() / 4), blend);
+}
+
+// The backdrop's fish of a screen, drawn through their own place in it.
+void drawFishBeyond(Renderer& r, Node* n) {
+  if (!n || !n->isVisible()) return;
+  if (auto* s = dynamic_cast<Sprite*>(n)) {
+    if (s->getTag() == kFishTag && s->getParent()) {
+      s->visit(r, s->getParent()->nodeToWorldTransform());
+      return;
+    }
+  }
+  for (Node* c : n->getChildren()) drawFishBeyond(r, c);
 }
 }  // namespace
 
 void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
-  Sprite* bg = findBackdrop(Director::instance().getRunningScene());
-  Texture* tex = bg ? bg->getTexture() : TextureCache::instance().addImage("main_baclground.png");
-  if (!tex || frame.size.width <= 0 || frame.size.height <= 0) {
+  const Margined* which = nullptr;
+  Sprite* bg = findMargined(Director::instance().getRunningScene(), &which);
+  if (!bg || !which || frame.size.width <= 0 || frame.size.height <= 0) {
     // Deep water, with no picture to carry on.
-    r.drawSolidRect(surface, Color4F{0.05f, 0.27f, 0.45f, 1}, BlendFunc::premultiplied());
+    fillDeepWater(r, surface);
     return;
   }
-  const float fw = frame.size.width, fh = frame.size.height;
+  std::string stem = which->picture;
+  stem.resize(stem.size() - 4);   // without ".png"
+  constexpr float kTiny = 0.01f;  // a part of a pixel left over by rounding is no margin
+  const bool top = surface.maxY() > frame.maxY() + kTiny,
+             bottom = surface.origin.y < frame.origin.y - kTiny,
+             left = surface.origin.x<frame.origin.x - kTiny, right = surface.maxX()> frame.maxX() +
+                    kTiny;
+  if (top)
+    drawStrip(
+        r, bg, stem, kTop, false,
+        Rect(surface.origin.x, frame.maxY(), surface.size.width, surface.maxY() - frame.maxY()));
+  if (bottom)
+    drawStrip(r, bg, stem, kBottom, which->stillBottom,
+              Rect(surface.origin.x, surface.origin.y, surface.size.width,
+                   frame.origin.y - surface.origin.y));
+  if (left)
+    drawStrip(r, bg, stem, kLeft, false,
+              Rect(surface.origin.x, surface.origin.y, frame.origin.x - surface.origin.x,
+                   surface.size.height));
+  if (right)
+    drawStrip(
+        r, bg, stem, kRight, false,
+        Rect(frame.maxX(), surface.origin.y, surface.maxX() - frame.maxX(), surface.size.height));
+  // The fish swim on out of the frame into the world around it, and in from it: the part
+  // of a fish beyond the frame's edge is drawn here (they take no touches anywhere).
+  if (top || bottom || left || right) drawFishBeyond(r, Director::instance().getRunningScene());
+  if (left && right) return;
+  // Without the side strips, the frame's own picture lies still under its side edges, as
+  // far in as its ripple can move them (by its amplitude in its own units, and one unit
+  // more for the pixel a moved edge leaves uncovered): there the ripple shows the picture
+  // instead of black.
+  const WavesGrid* w = bg->wavesGrid();
+  if (!w || !w->active || !w->horizontal) return;
+  Texture* tex = bg->getTexture();
+  if (!tex || tex->empty()) return;
+  const AffineTransform m = bg->nodeToWorldTransform();
+  const float ex = std::ceil(std::fabs(w->amplitude) * std::hypot(m.a, m.b)) + 1;
+  const Size content = bg->getContentSize();
+  const Vec2 lo = m.apply(Vec2(0, 0)), hi = m.apply(Vec2(content.width, content.height));
   const float u0 = tex->u0(), u1 = tex->u1(), v0 = tex->v0(), v1 = tex->v1();
-  // A picture opaque all over needs no blending: the same pixels for less work.
-  const BlendFunc blend = tex->mesh().opaqueAllOver() ? BlendFunc{BlendFactor::One, BlendFactor::Zero}
-                                                      : BlendFunc::premultiplied();
-  // Columns: the whole picture, mirrored every other column (water and seaweed at the
-  // sides). Rows: the picture in the frame's row; above it, bands of the picture's top
-  // (the sea carried on), below it bands of its bottom (the sand), each band mirrored
-  // against the last so that they meet without a seam.
-  const float topBand = 0.25f, bottomBand = 0.05f;
-  // Under the frame's edges: as far in as the screen's rippling picture can move them (the
-  // waves move it by their amplitude in its own units; one unit more for the pixel a moved
-  // edge leaves uncovered). Without the screen's picture, a share of the frame.
-  constexpr float kUnderEdge = 0.03f;
-  float ex = kUnderEdge * fw, ey = kUnderEdge * fh;
-  if (bg) {
-    const WavesGrid* w = bg->wavesGrid();
-    const bool on = w && w->active;
-    const AffineTransform m = bg->nodeToWorldTransform();
-    const float reach = std::fabs(on ? w->amplitude : 0);
-    ex = on && w->horizontal ? std::ceil(reach * std::hypot(m.a, m.b)) + 1 : 0;
-    ey = on && w->vertical ? std::ceil(reach * std::hypot(m.c, m.d)) + 1 : 0;
-  }
-  struct Row {
-    float y0, y1, vFrom, vTo;  // the band's bottom and top, and the texture rows there
+  auto column = [&](float xa, float xb) {
+    auto u = [&](float x) { return u0 + (u1 - u0) * (x - lo.x) / (hi.x - lo.x); };
+    Vertex q[4] = {{xa, lo.y, u(xa), v0, 255, 255, 255, 255},
+                   {xb, lo.y, u(xb), v0, 255, 255, 255, 255},
+                   {xa, hi.y, u(xa), v1, 255, 255, 255, 255},
+                   {xb, hi.y, u(xb), v1, 255, 255, 255, 255}};
+    r.drawQuad(tex, q, BlendFunc::premultiplied());
   };
-  std::vector<Row> rows{{frame.origin.y, frame.maxY(), v0, v1}};
-  for (int k = 0; frame.maxY() + float(k) * topBand * fh < surface.maxY(); ++k) {
-    float y = frame.maxY() + float(k) * topBand * fh, vEdge = v1, vIn = v1 - topBand * (v1 - v0);
-    rows.push_back(k % 2 ? Row{y, y + topBand * fh, vIn, vEdge}
-                         : Row{y, y + topBand * fh, vEdge, vIn});
-  }
-  for (int k = 0; frame.origin.y - float(k) * bottomBand * fh > surface.origin.y; ++k) {
-    float y = frame.origin.y - float(k) * bottomBand * fh, vEdge = v0,
-          vIn = v0 + bottomBand * (v1 - v0);
-    rows.push_back(k % 2 ? Row{y - bottomBand * fh, y, vEdge, vIn}
-                         : Row{y - bottomBand * fh, y, vIn, vEdge});
-  }
-  const int i0 = int(std::floor((surface.origin.x - frame.origin.x) / fw));
-  const int i1 = int(std::ceil((surface.maxX() - frame.origin.x) / fw));
-  for (size_t r0 = 0; r0 < rows.size(); ++r0) {
-    const Row& row = rows[r0];
-    for (int i = i0; i < i1; ++i) {
-      // The frame's own tile lies under the screen's rippling picture: where the ripple
-      // moves the picture's edges in, the still picture shows instead of black.
-      float ua = i % 2 ? u1 : u0,
-            ub = i % 2 ? u0 : u1;  // mirrored, so each edge meets its own picture
-      float x0 = frame.origin.x + float(i) * fw;
-      // Part [xa, xb] x [ya, yb] of this tile, with the texture coordinates that lie there.
-      auto part = [&](float xa, float xb, float ya, float yb) {
-        auto u = [&](float x) { return ua + (ub - ua) * (x - x0) / fw; };
-        auto v = [&](float y) {
-          return row.vFrom + (row.vTo - row.vFrom) * (y - row.y0) / (row.y1 - row.y0);
-        };
-        Vertex q[4] = {{xa, ya, u(xa), v(ya), 255, 255, 255, 255},
-                       {xb, ya, u(xb), v(ya), 255, 255, 255, 255},
-                       {xa, yb, u(xa), v(yb), 255, 255, 255, 255},
-                       {xb, yb, u(xb), v(yb), 255, 255, 255, 255}};
-        r.drawQuad(tex, q, blend);
-      };
-      if (r0 != 0 || i != 0) {
-        part(x0, x0 + fw, row.y0, row.y1);
-        continue;
-      }
-      // Under the frame only its edges are needed: the opaque picture covers everything else.
-      if (ex > 0) {
-        part(x0, x0 + ex, row.y0, row.y1);
-        part(x0 + fw - ex, x0 + fw, row.y0, row.y1);
-      }
-      if (ey > 0) {
-        part(x0 + ex, x0 + fw - ex, row.y0, row.y0 + ey);
-        part(x0 + ex, x0 + fw - ex, row.y1 - ey, row.y1);
-      }
-    }
-  }
+  if (!left) column(frame.origin.x, frame.origin.x + ex);
+  if (!right) column(frame.maxX() - ex, frame.maxX());
 }
 
 Node* addBubbles(Layer* layer) {
@@ -150,7 +230,7 @@ void addFishSchool(Layer* layer, int z, Sprite* fish[5], float sx, float sy) {
   for (int i = 0; i < 5; ++i) {
     fish[i] = Sprite::create("fish_" + std::to_string(i + 1) + ".png");
     layout::setScaleS(fish[i], 1, sx, sy);
-    layer->addChild(fish[i], z);
+    layer->addChild(fish[i], z, kFishTag);
   }
   for (int i = 0; i < 5; ++i) {
     const Lane& l = kLanes[i];

@@ -15,10 +15,12 @@ reef::Sprite* addBackground(reef::Layer* layer, const std::string& picture, floa
                             float winScaleY);
 
 // Draws the underwater world around and under the game's frame (the director's margin
-// painter): the running screen's background picture (the title's where a screen has none)
-// still under the frame, so that its ripple never uncovers black, and carried on around it
-// at the frame's scale, mirrored at every edge so that it continues without a seam. No game
-// object is drawn there.
+// painter): the running screen's background picture is the middle of a larger scene, and
+// the strips of that scene that the surface shows ("NAME_top.png", "_bottom", "_left",
+// "_right") are drawn fixed to the picture, through its own transform and ripple, so that
+// they carry it on without a seam; where no side strip is shown, the still picture lies
+// under the frame's side edges, so that its ripple never uncovers black. No game object is
+// drawn there. Deep water where the screen has no such picture or a strip is missing.
 void drawMargins(reef::Renderer& r, const reef::Rect& frame, const reef::Rect& surface);
 // The bubble effect at (291.23, -100) taken as is, z 0.
 reef::Node* addBubbles(reef::Layer* layer);
