@@ -7,7 +7,8 @@
 // running screen so that every screen and every tool is reached often.
 //
 // It fails (exit 1) on a log line outside the allowed patterns, on a screen never visited,
-// or on a screen whose memory at rest keeps growing over the run.
+// or on a heap that grows over the second half of the run, measured on the title at rest at
+// ten checkpoints (see titleMemoryKeepsGrowing).
 //
 //   tidepool-soak --frames N --seed S [--assets DIR] [--size WxH] [--writable DIR]
 //                 [--require-tools] [--verbose]
@@ -162,74 +163,110 @@ long residentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Memory is compared like with like: what a screen holds depends on the screen (its
-// pictures, its painting textures), so a figure from one screen says nothing about a leak
-// when set beside one from another. The run is cut into tenths, and for every screen the
-// lowest figure of each tenth is kept: the screen at rest, between strokes, bursts and
-// pictures loaded for one visit. The heap is counted without the pictures the worker holds
-// decoded ahead for the screens that may come next, which depend on how long the monkey
-// stayed, not on what accumulates.
-constexpr size_t kTenths = 10;
-struct ScreenMemory {
-  ScreenMemory() { heap.fill(LONG_MAX), resident.fill(LONG_MAX); }
-  std::array<long, kTenths> heap, resident;  // KiB, LONG_MAX for a tenth with no visit
-};
-
-// The lowest figure of tenths [from, to) and in how many of them the screen ran.
-std::pair<long, int> lowest(const std::array<long, kTenths>& a, size_t from, size_t to) {
-  long low = LONG_MAX;
-  int ran = 0;
-  for (size_t i = from; i < to; ++i)
-    if (a[i] != LONG_MAX) low = std::min(low, a[i]), ++ran;
-  return {low, ran};
+std::string runningScreen() {
+  reef::Scene* s = reef::Director::instance().getRunningScene();
+  return s ? s->contentName() : "";
 }
 
-// The screens whose figure at rest is judged: what they show does not follow the look the
-// child chose (the title and the spa start it afresh). Make-up and dress-up show the chosen
-// items, so what they hold at rest grows with a fuller look (by 20 MiB and more over a run)
-// without anything leaking; they are shown, not judged. What leaks stays in the process,
-// so it shows on the judged screens too, whichever screen leaked it.
-constexpr const char* kJudgedScreens[] = {"Main_screen", "Level_screen", "spa"};
+// The heap in use without the pictures the worker holds decoded ahead for the screens that
+// may come next (they depend on how long the monkey stayed, not on what accumulates).
+long heapAtRestKiB() {
+  return heapKiB() - long(reef::PicturePrefetch::instance().heldBytes() / 1024);
+}
 
-// Fails (returns 1) when a judged screen's heap at rest is higher over the last four
-// tenths of the run than over the second to fifth, by more than 24 MiB or a tenth of what it
-// held then, whichever is more. The first tenth is left out: first visits decode, compile
-// and cache what later ones reuse. Only a screen that ran in two tenths of each stretch at
-// least is judged. What a screen holds at rest still changes from one visit to the next
-// (what the last screen left behind) by a few MiB, but the lowest of many visits comes back
-// to the same figure; a leak lifts all of the later ones. The two lowest figures usually lie
-// some four tenths apart, so a few KiB a frame, or a picture kept per visit, goes past the
-// allowance on the short run already. Resident memory is shown beside it, not judged: it
-// also holds what the allocators keep of freed memory.
-int memoryKeepsGrowing(const std::map<std::string, ScreenMemory>& memory) {
-  const size_t refFrom = 1, refTo = 5, lateFrom = 6;
-  int compared = 0, failures = 0;
+// One state that the run comes back to the same way each time: every finger lifted, Back
+// pressed until the title runs (an activity, then the activity selection), and the title
+// left alone until the screens left have let their pictures go and the pictures decoded
+// ahead for the title and the screens after it are all textures (the worker waited for,
+// so that how far it got in real time does not count), at least four seconds. The lowest
+// heap over the half second after: the allocator still moves a little between frames.
+// -1 when the title was not reached, or did not come to rest.
+long heapOnTheTitleAtRest(soak::Monkey& monkey, host::GameHost& game, reef::Surface& surface) {
+  auto frame = [&] {
+    game.frame(1.0 / 60);
+    surface.present();
+  };
+  monkey.finish();
+  for (int i = 0; runningScreen() != "Main_screen"; ++i) {
+    if (i == 1800) return -1;  // 30 s
+    if (i % 75 == 0) game.back();
+    frame();
+  }
+  reef::Scene* title = reef::Director::instance().getRunningScene();
+  for (int i = 0;; ++i) {
+    if (i == 1800) return -1;
+    reef::PicturePrefetch::instance().finish();
+    if (i >= 240 && !title->isScheduled("upload pictures") &&
+        !title->isScheduled("release pictures"))
+      break;
+    frame();
+  }
+  long low = LONG_MAX;
+  for (int i = 0; i < 30; ++i) {
+    frame();
+    low = std::min(low, heapAtRestKiB());
+  }
+  // What the pictures hold of it, to tell a picture kept from other memory.
+  const reef::TextureCache& cache = reef::TextureCache::instance();
+  std::printf(
+      "checkpoint on the title: heap %ld KiB; %zu pictures, %zu KiB of them on the CPU, "
+      "%zu KiB in atlas pages\n",
+      low, cache.count(), cache.cpuBytes() / 1024, reef::TextureCache::atlasRows().bytes / 1024);
+  return reef::Director::instance().getRunningScene() == title ? low : -1;
+}
+
+// The figure a leak cannot hide from: the heap on the title at rest, taken the same way at
+// checkpoints through the run. The game holds the same there each time, give or take what
+// the allocator keeps in hand; now and then a checkpoint holds more for a moment (seen once
+// in ten: 23 MiB more, gone at the next). A leak lifts every later checkpoint. Judged is the
+// growth over the second half: the lowest of the last three checkpoints against the lowest
+// of the three around the middle, so that a checkpoint caught holding more decides nothing.
+// The first checkpoint is left out: first visits fill caches that later ones reuse.
+constexpr int kCheckpoints = 10;
+constexpr long kSecondHalfGrowthKiB = 3 * 1024;
+
+int titleMemoryKeepsGrowing(const std::vector<long>& checkpoints) {
+  std::printf("heap on the title at rest (KiB, by checkpoint):");
+  for (long h : checkpoints) std::printf(" %ld", h);
+  std::printf("\n");
+  if (long(checkpoints.size()) != kCheckpoints ||
+      std::count(checkpoints.begin(), checkpoints.end(), -1L) > 0) {
+    std::printf("FAIL: the title was not reached at every checkpoint\n");
+    return 1;
+  }
+  const size_t mid = kCheckpoints / 2, last = kCheckpoints - 1;
+  long middle = std::min({checkpoints[mid - 2], checkpoints[mid - 1], checkpoints[mid]});
+  long end = std::min({checkpoints[last - 2], checkpoints[last - 1], checkpoints[last]});
+  std::printf("second half on the title at rest: heap %+ld KiB (limit %+ld)\n", end - middle,
+              kSecondHalfGrowthKiB);
+  if (end - middle > kSecondHalfGrowthKiB) {
+    std::printf(
+        "FAIL: memory keeps growing: the title at rest holds %ld KiB of heap late in "
+        "the run, %ld KiB at its middle\n",
+        end, middle);
+    return 1;
+  }
+  return 0;
+}
+
+// Where memory went, to find a leak the title's checkpoints show: for every screen, the
+// lowest heap (pictures decoded ahead left out) of each tenth of the run,
+// the screen at rest between strokes, bursts and pictures loaded for one visit. Shown, not
+// judged: what a screen holds at rest also follows what the last screen left behind and, in
+// make-up and dress-up, the look the child chose.
+constexpr size_t kTenths = 10;
+struct ScreenMemory {
+  ScreenMemory() { heap.fill(LONG_MAX); }
+  std::array<long, kTenths> heap;  // KiB, LONG_MAX for a tenth with no visit
+};
+
+void showScreenMemory(const std::map<std::string, ScreenMemory>& memory) {
   std::printf("screens at rest (lowest heap in KiB, pictures decoded ahead left out, by tenth):\n");
   for (const auto& [screen, m] : memory) {
     std::printf("  %-13s", screen.c_str());
     for (long h : m.heap) h == LONG_MAX ? std::printf("       -") : std::printf(" %7ld", h);
-    auto [ref, refRan] = lowest(m.heap, refFrom, refTo);
-    auto [late, lateRan] = lowest(m.heap, lateFrom, kTenths);
-    bool judged = false;
-    for (const char* s : kJudgedScreens) judged |= screen == s;
-    if (!judged || refRan < 2 || lateRan < 2) {
-      std::printf(judged ? "  (not judged: too few visits)\n" : "  (not judged)\n");
-      continue;
-    }
-    ++compared;
-    long limit = std::max(24L * 1024, ref / 10);
-    long rssGrowth = lowest(m.resident, lateFrom, kTenths).first -
-                     lowest(m.resident, refFrom, refTo).first;
-    std::printf("  %+ld (limit %ld), resident %+ld\n", late - ref, limit, rssGrowth);
-    if (late - ref > limit) {
-      std::printf("FAIL: memory keeps growing on %s: heap at rest %ld KiB, later %ld KiB\n",
-                  screen.c_str(), ref, late);
-      ++failures;
-    }
+    std::printf("\n");
   }
-  if (compared == 0)
-    std::printf("note: no screen ran often enough early and late; memory not judged\n");
-  return failures ? 1 : 0;
 }
 
 struct Options {
@@ -332,18 +369,19 @@ int main(int argc, char** argv) {
   long rssStart = residentKiB();
   std::printf("tidepool-soak: %ld frames, seed %" PRIu64 ", %dx%d, assets %s\n", opt.frames,
               opt.shared.seed, opt.shared.width, opt.shared.height, opt.shared.assets.c_str());
+  std::vector<long> checkpoints;  // heap on the title at rest
   for (long f = 0; f < opt.frames; ++f) {
+    if (f > 0 && f % std::max(1L, opt.frames / kCheckpoints) == 0 &&
+        long(checkpoints.size()) < kCheckpoints - 1)
+      checkpoints.push_back(heapOnTheTitleAtRest(monkey, game, *surface));
     monkey.step();
     game.frame(1.0 / 60);
     surface->present();
     reef::Scene* running = reef::Director::instance().getRunningScene();
     if (running) {
-      long h = heapKiB() - long(reef::PicturePrefetch::instance().heldBytes() / 1024);
-      long r = residentKiB();
       ScreenMemory& m = memory[running->contentName()];
       size_t tenth = size_t(f * long(kTenths) / opt.frames);
-      m.heap[tenth] = std::min(m.heap[tenth], h);
-      m.resident[tenth] = std::min(m.resident[tenth], r);
+      m.heap[tenth] = std::min(m.heap[tenth], heapAtRestKiB());
     }
     if ((f + 1) % std::max(1L, opt.frames / kSamples) == 0 && long(rss.size()) < kSamples) {
       rss.push_back(residentKiB());
@@ -351,8 +389,7 @@ int main(int argc, char** argv) {
       pictures.push_back(reef::TextureCache::instance().count());
     }
   }
-  monkey.finish();
-  for (int i = 0; i < 30; ++i) game.frame(1.0 / 60);
+  checkpoints.push_back(heapOnTheTitleAtRest(monkey, game, *surface));
   long rssMiddle = long(rss.size()) == kSamples ? rss[kSamples / 2 - 1] : rssStart;
   long rssEnd = residentKiB();
 
@@ -395,7 +432,8 @@ int main(int argc, char** argv) {
   if (long(rss.size()) == kSamples)
     std::printf("second half: resident %+ld KiB, heap %+ld KiB\n", rss.back() - rssMiddle,
                 heap.back() - heap[kSamples / 2 - 1]);
-  failures += memoryKeepsGrowing(memory);
+  showScreenMemory(memory);
+  failures += titleMemoryKeepsGrowing(checkpoints);
 
   reef::setLogSink({});
   game.shutdown();
