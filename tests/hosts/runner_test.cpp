@@ -105,6 +105,7 @@ TEST(Runner, ShotTemporariesOfAKilledRunAreRemoved) {
   const std::string kept[] = {"b.png.tmp" + dead, "photo.jpg.tmp" + dead,
                               "a.png.tmp" + std::to_string(long(getpid())), "a.png.tmp"};
   std::string script = std::string(TEST_WORK) + "/leftovers.script";
+  std::system(("mkdir -p '" + std::string(TEST_WORK) + "'").c_str());
   write(script, "0.1 shot a.png\n");
   ASSERT_EQ(runner("--script '" + script + "' --log '" + work() + "/log'",
                    [&](const std::string& dir) {
