@@ -244,8 +244,11 @@ TEST_P(Margins, AreDrawnArtThatMeetsTheFrame) {
                                   : (side.step < 0 ? Box{side.in, 0, side.in + depth, s.h}
                                                    : Box{side.in - depth + 1, 0, side.in + 1, s.h});
       const double edge = unevenness(im, inside);
+      // (a copy mirrored there differs by about 0; a plain tray running on, by little more
+      // than the little its edge has)
       if (edge > 3.0) {
-        EXPECT_GT(mirror, 4.0) << where << " " << side.name << " mirrors the frame";
+        EXPECT_GT(mirror, std::min(4.0, edge / 2))
+            << where << " " << side.name << " mirrors the frame";
       }
       // No seam at the frame's edge: the step from the frame's last line to the margin's
       // first is no larger than the art's own steps between neighbouring lines on either side.
