@@ -32,6 +32,9 @@ function comparable(run) {
 
 function assertLikeTheRunner(run, native, engine) {
   assert.equal(run.failed, false, run.dump());
+  // The page's own lines: the run went to its end with nothing refused or missing.
+  assert.deepEqual(run.lines.filter((l) => l.text.startsWith("web: ")).map((l) => l.text), ["web: test run finished"],
+                   run.dump());
   assert.deepEqual(comparable(run), comparable(native), `${engine}'s trace lines differ from the runner's`);
   assert.deepEqual(Object.keys(run.shots).sort(), Object.keys(native.shots).sort());
   for (const name of Object.keys(native.shots)) {
