@@ -36,6 +36,10 @@ export function missing(browser) {
 export async function startDisplay() {
   const x = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1100x24", "-nolisten", "tcp"],
                   { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  // Not left behind when the tests end without closing it (an uncaught error).
+  const orphan = () => x.kill("SIGTERM");
+  process.once("exit", orphan);
+  x.once("exit", () => process.removeListener("exit", orphan));
   const display = await new Promise((resolve, reject) => {
     let text = "";
     const timer = setTimeout(() => reject(new Error("Xvfb did not start")), 20000);
@@ -98,6 +102,9 @@ export class WebKitSession {
     const driver = spawn(webkitDriverPath, [`--port=${port}`, "--host=local"],
                          { env: { ...display.env, HOME: profile, XDG_CACHE_HOME: profile, XDG_DATA_HOME: profile },
                            stdio: ["ignore", "ignore", "pipe"] });
+    const orphan = () => driver.kill("SIGTERM");
+    process.once("exit", orphan);
+    driver.once("exit", () => process.removeListener("exit", orphan));
     let errors = "";
     driver.stderr.on("data", (d) => { errors = (errors + d).slice(-4000); });
     const session = new WebKitSession(port, driver, profile);
