@@ -510,7 +510,7 @@ int main(int argc, char** argv) {
   setAudioEngine(nullptr);
   lifecycle::shutdown();
   setLogSink({});
-  surface.release();  // the EGL display stays until the process ends, as in the runner
+  (void)surface.release();  // the EGL display stays until the process ends, as in the runner
   std::filesystem::remove_all(writable);
   return 0;
 }

@@ -68,6 +68,6 @@ int main(int argc, char** argv) {
   }
   d.reset();
   std::filesystem::remove_all(dir);
-  surface.release();  // the EGL display stays until the process ends
+  (void)surface.release();  // the EGL display stays until the process ends
   return 0;
 }

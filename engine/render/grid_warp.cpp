@@ -110,7 +110,7 @@ Vec2 GridWarp::offsetAtGrid(float s, float t) const {
   int i = std::clamp(int(std::floor(s)), 0, gx_ - 1);
   int j = std::clamp(int(std::floor(t)), 0, gy_ - 1);
   float u = std::clamp(s - float(i), 0.0f, 1.0f), v = std::clamp(t - float(j), 0.0f, 1.0f);
-  size_t row = size_t(gx_ + 1);
+  size_t row = size_t(gx_) + 1;
   const Vec2& d00 = offsets_[size_t(j) * row + size_t(i)];
   const Vec2& d10 = offsets_[size_t(j) * row + size_t(i) + 1];
   const Vec2& d01 = offsets_[size_t(j + 1) * row + size_t(i)];

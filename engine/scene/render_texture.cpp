@@ -2,6 +2,7 @@
 #include "engine/scene/render_texture.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
@@ -70,7 +71,7 @@ std::vector<uint8_t> RenderTexture::readPixels() {
   std::vector<uint8_t> px = target_->readPixels();
   if (px.empty()) return px;
   // Top row first.
-  size_t row = size_t(width_) * 4;
+  std::ptrdiff_t row = std::ptrdiff_t(width_) * 4;
   for (int y = 0; y < height_ / 2; ++y)
     std::swap_ranges(px.begin() + y * row, px.begin() + (y + 1) * row,
                      px.begin() + (height_ - 1 - y) * row);

@@ -104,7 +104,7 @@ void Sprite::draw(Renderer& r, const AffineTransform& world) {
     int gy = g->horizontal ? std::max(1, g->gridY) : 1;
     std::vector<Vertex> verts;
     std::vector<uint16_t> idx;
-    verts.reserve(size_t((gx + 1) * (gy + 1)));
+    verts.reserve(size_t(gx + 1) * size_t(gy + 1));
     for (int j = 0; j <= gy; ++j) {
       for (int i = 0; i <= gx; ++i) {
         float fx = float(i) / gx, fy = float(j) / gy;

@@ -51,7 +51,7 @@ std::string readOne(int argc, const char* const* argv, int& i, const Option& opt
     if (hasValue) return option.name + " takes no value";
     return option.take("");
   }
-  const std::string wanted = option.name + " wants a value (" + option.value + ")";
+  std::string wanted = option.name + " wants a value (" + option.value + ")";
   if (hasValue) return value.empty() ? wanted : option.take(value);
   if (i + 1 >= argc || !*argv[i + 1]) return wanted;
   return option.take(argv[++i]);

@@ -302,7 +302,11 @@ TEST_F(SdlMixerAudioTest, ManyEffectsPlayAtOnce) {
 }
 
 TEST_F(SdlMixerAudioTest, MissingCorruptAndOutsideFilesAreHarmless) {
-  { std::ofstream(assets_ / "corrupt.wav") << "RIFF\x10\0\0\0WAVEnot really a sound"; }
+  {
+    // A RIFF header that promises a WAVE and holds none (the NULs are part of it).
+    const char corrupt[] = "RIFF\x10\0\0\0WAVEnot really a sound";
+    std::ofstream(assets_ / "corrupt.wav").write(corrupt, sizeof corrupt - 1);
+  }
   { std::ofstream(assets_ / "empty.mp3"); }
   writeTone(dir_ / "outside.wav", 0.5, Side::Right);  // a real sound, but outside the asset folder
   open();

@@ -213,7 +213,7 @@ TEST_F(MakeUpPaintTest, SnapshotLeavesOutTheTargetLayer) {
   open(true);
   RenderTexture* ref = RenderTexture::create(768, 1024);
   ref->retain();
-  auto reference = [&](std::vector<Sprite*> nodes) {
+  auto reference = [&](const std::vector<Sprite*>& nodes) {
     ref->beginWithClear(0, 0, 0, 0);
     for (Sprite* s : nodes) s->visit();
     ref->end();

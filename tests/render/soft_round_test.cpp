@@ -20,7 +20,8 @@ using Alpha = std::function<double(double x, double y)>;
 
 // Falls along straight pieces between (t, alpha) stops at distances from (cx, cy) as
 // fractions of `radius`, as a drawing program's radial gradient does.
-Alpha gradient(double cx, double cy, double radius, std::vector<std::pair<double, double>> stops) {
+Alpha gradient(double cx, double cy, double radius,
+               const std::vector<std::pair<double, double>>& stops) {
   return [=](double x, double y) {
     double t = std::hypot(x - cx, y - cy) / radius;
     if (t <= stops.front().first) return stops.front().second;

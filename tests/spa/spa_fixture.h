@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ class SpaTest : public testing_support::GameTest {
   }
 
   void step(int n = 1) { frames(n); }
-  void wait(float seconds) { step(static_cast<int>(seconds * 60 + 0.5f)); }
+  void wait(float seconds) { step(static_cast<int>(std::lround(seconds * 60))); }
 
   // Frame pixel (origin top left) of a point in the spa layer or in the tool layer.
   reef::Vec2 viewOfSpa(reef::Vec2 p) const { return toView(s->convertToWorldSpace(p)); }

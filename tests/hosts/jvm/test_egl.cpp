@@ -12,6 +12,7 @@
 
 // The sanitizer runtime's count, when the library under test was built with it (its
 // allocator is not the C library's).
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the runtime's own name for it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace {
