@@ -4,6 +4,7 @@
 //
 //   bench_screens [--assets DIR] [--shots DIR] [--quick]
 //   bench_screens --cold [--assets DIR]
+//   bench_screens --journey [--quick]
 //
 // It reports three things:
 //  - busiest states: for each measured state, every frame is drawn and right after it the
@@ -21,6 +22,8 @@
 // first launch, a new driver or an updated game) and with it, and prints the first visits
 // and the first drawn frame (from the process's start) of the two side by side.
 // --quick measures every state over a few frames only (a smoke run).
+// --journey prints the journey's measured windows and its script, for the browser benchmark
+// (tests/web/bench.mjs) to play the same journey in the page.
 #include <GLES2/gl2.h>
 #include <stdlib.h>
 #include <time.h>
@@ -328,7 +331,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   std::string assets = TIDEPOOL_ASSETS_DIR, shots;
-  bool quick = false, cold = false;
+  bool quick = false, cold = false, journey = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--assets" && i + 1 < argc)
@@ -339,13 +342,25 @@ int main(int argc, char** argv) {
       quick = true;
     else if (a == "--cold")
       cold = true;
+    else if (a == "--journey")
+      journey = true;
     else {
-      std::fprintf(stderr,
-                   "usage: bench_screens [--assets DIR] [--shots DIR] [--quick] | --cold\n");
+      std::fprintf(
+          stderr,
+          "usage: bench_screens [--assets DIR] [--shots DIR] [--quick] | --cold | --journey\n");
       return 2;
     }
   }
   if (cold) return coldAndWarm(argv[0], assets);
+  if (journey) {
+    // The journey for another host to play (the browser benchmark): one line a measured
+    // state (name, then its game-time window in seconds, tab-separated), then the script.
+    Journey j = gameJourney(quick ? 0.1 : 1.5);
+    for (const Window& w : j.windows)
+      std::printf("window\t%s\t%.4f\t%.4f\n", w.name.c_str(), w.from, w.to);
+    std::printf("script\n%s", j.text.c_str());
+    return 0;
+  }
   setenv("LP_NUM_THREADS", "2", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::vector<std::string> logged;

@@ -224,7 +224,11 @@ bool GLBatcher::asPoint(const Vertex* q, float kx, float ky, PointVertex& out) c
 }
 
 size_t GLBatcher::streamWrite(uint32_t target, size_t& offset, size_t& capacity, size_t bytes,
-                              const void* data) {
+                              const void* data) const {
+  if (freshStores_) {
+    glBufferData(target, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
+    return 0;
+  }
   if (bytes > capacity || offset + bytes > capacity) {
     // A fresh store (the draws already made keep the old one): GL need not wait for them.
     capacity = std::max(capacity, bytes);

@@ -71,6 +71,12 @@ class GLBatcher {
 
   void setFastPaths(FastPaths paths);
   FastPaths fastPaths() const { return paths_; }
+  // Each batch's vertices (and indices) in a store of their own instead of written after
+  // the last batch's into one kept store. WebGL over Vulkan (ANGLE) must end its render
+  // pass to write into a buffer that a draw of it still reads, and a software Vulkan then
+  // waits for every draw before it; a fresh store has no such draw. Native drivers write
+  // into a kept store for less.
+  void setFreshStores(bool fresh) { freshStores_ = fresh; }
 
   // Draw calls since the counters were last taken, how many drew points and how many
   // drew soft rounds from their profiles.
@@ -98,12 +104,13 @@ class GLBatcher {
   void drawPoints(const GLTargets::Target& t, int margin, bool tinted);
   // Writes `bytes` at the stream position of the bound buffer (`target`), starting a fresh
   // store when they do not fit after what was written before; returns where they went.
-  static size_t streamWrite(uint32_t target, size_t& offset, size_t& capacity, size_t bytes,
-                            const void* data);
+  size_t streamWrite(uint32_t target, size_t& offset, size_t& capacity, size_t bytes,
+                     const void* data) const;
 
   GLPrograms& programs_;
   GLTargets& targets_;
   FastPaths paths_;
+  bool freshStores_ = false;
   uint32_t vbo_ = 0, ibo_ = 0, quadIbo_ = 0, white_ = 0;
   size_t vboOffset_ = 0, vboCapacity_ = 0;  // where the next batch's vertices go
   size_t iboOffset_ = 0, iboCapacity_ = 0;

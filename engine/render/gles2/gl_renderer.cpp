@@ -72,6 +72,8 @@ bool GLRenderer::initGL() {
   windowAlpha_ = alphaBits > 0;
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   cpuRaster_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+  // A browser's WebGL names itself in the version ("OpenGL ES 2.0 (WebGL 1.0)").
+  batcher_.setFreshStores(std::strstr(version, "WebGL") != nullptr);
   setMaxTextureSize(maxSize > 0 ? maxSize : 2048);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
