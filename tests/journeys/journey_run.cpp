@@ -128,6 +128,10 @@ Journey runJourney(const std::string& name, const std::string& script, const Run
                                    std::to_string(opt.seed),
                                    "--log",
                                    logPath};
+  if (!opt.density.empty()) {
+    args.push_back("--density");
+    args.push_back(opt.density);
+  }
   if (opt.seconds > 0) {
     args.push_back("--seconds");
     args.push_back(std::to_string(opt.seconds));

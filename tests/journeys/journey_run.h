@@ -20,6 +20,7 @@ struct RunOptions {
   int seed = 1;
   std::string assets;    // "" : the built asset folder
   std::string writable;  // "" : a fresh folder inside the run folder
+  std::string density;   // "" : not given (--density)
 };
 
 struct Journey {
