@@ -59,9 +59,15 @@ public final class HostTest {
     return TidepoolActivity.calls[request] >= want;
   }
 
+  // ACTION_DOWN: a new gesture, so no other finger is down.
+  static void gestureDown(int[] id, float x, float y) {
+    TidepoolRenderer.nativeNoFingerDown();
+    TidepoolRenderer.nativeTouchesBegin(id, new float[] {x}, new float[] {y});
+  }
+
   static void tap(float x, float y) {
     int[] id = {0};
-    TidepoolRenderer.nativeTouchesBegin(id, new float[] {x}, new float[] {y});
+    gestureDown(id, x, y);
     frame();
     TidepoolRenderer.nativeTouchesEnd(id, new float[] {x}, new float[] {y});
     frame();
@@ -80,7 +86,7 @@ public final class HostTest {
   // Finger 0 down at the first point, moved every frame along the path, lifted at the end.
   static void drag(float[][] path, int framesPerLeg) {
     int[] id = {0};
-    TidepoolRenderer.nativeTouchesBegin(id, new float[] {path[0][0]}, new float[] {path[0][1]});
+    gestureDown(id, path[0][0], path[0][1]);
     frame();
     for (int leg = 1; leg < path.length; ++leg) {
       for (int i = 1; i <= framesPerLeg; ++i) {
@@ -205,12 +211,69 @@ public final class HostTest {
     });
   }
 
+  static final float[] GEAR = {64, 77}, SHARE = {512, 77};
+
+  // The gear folds the row when it is out, and brings it out; then share. True when the
+  // share request reached the host. The row is out afterwards.
+  static boolean gearAndShareWork(boolean rowOut) {
+    int shares = TidepoolActivity.calls[3];
+    if (rowOut) {
+      tap(GEAR[0], GEAR[1]);
+      run(1.3);
+    }
+    tap(GEAR[0], GEAR[1]);
+    run(1.3);
+    tap(SHARE[0], SHARE[1]);
+    boolean shared = waitFor(3, shares + 1);
+    run(0.5);  // the share button's pulse is over: the gear answers again
+    return shared;
+  }
+
+  // Finger 7 lands and is never lifted (its ACTION_UP and ACTION_CANCEL are lost); after a
+  // pause with a new context, or the next gesture's ACTION_DOWN, nothing stays held by it.
+  // Starts and ends with the settings row out.
+  static void heldFingersAreLetGo() {
+    run(0.5);  // the share button's pulse is over: the gear answers again
+    int[] lost = {7};
+    TidepoolRenderer.nativeTouchesBegin(lost, new float[] {GEAR[0]}, new float[] {GEAR[1]});
+    frame();
+    TidepoolRenderer.nativePause();
+    check(recreateContext(), "a new context in the background");
+    surfaceCreatedAndChanged(W, H);
+    TidepoolRenderer.nativeResume();
+    frame();
+    check(gearAndShareWork(true), "gear and share answer after a pause that lost the gear's finger");
+
+    TidepoolRenderer.nativeTouchesBegin(lost, new float[] {GEAR[0]}, new float[] {GEAR[1]});
+    frame();
+    check(gearAndShareWork(true), "gear and share answer the next gesture after a lost finger-up");
+
+    // The soap held on her cheek by the lost finger goes home at the pause.
+    tap(GEAR[0], GEAR[1]);
+    run(1.3);
+    TidepoolRenderer.nativeTouchesBegin(lost, new float[] {118}, new float[] {868});
+    frame();
+    for (int i = 1; i <= 20; ++i) {
+      TidepoolRenderer.nativeTouchesMove(lost, new float[] {118 + 112 * i / 20f},
+          new float[] {868 - 348 * i / 20f});
+      frame();
+    }
+    run(0.3);
+    int[][] held = sampleFace();
+    TidepoolRenderer.nativePause();
+    TidepoolRenderer.nativeResume();
+    run(0.5);
+    check(differing(held, sampleFace()) >= 1, "the soap of a finger lost at a pause goes home");
+    check(gearAndShareWork(false), "gear and share answer after a pause that lost the soap's finger");
+  }
+
   public static void main(String[] args) {
     System.loadLibrary("tidepool_test_egl");
     check(makeContext(W, H), "a GL ES 2.0 context is current");
     // Loading the renderer class loads libtidepool and runs JNI_OnLoad.
     TidepoolRenderer.nativeSetPaths(args[0], args[1]);
     TidepoolRenderer.nativeSetTrace(true);
+    TidepoolRenderer.nativeSetDensity(2.0f);  // before the first nativeInit, as a view may
 
     // Calls in the wrong order are ignored.
     TidepoolRenderer.nativeRender();
@@ -282,6 +345,7 @@ public final class HostTest {
     check(TidepoolActivity.calls[0] == 1 && TidepoolActivity.calls[1] == 1
             && TidepoolActivity.calls[3] == 1,
         "each request reached the host exactly once");
+    heldFingersAreLetGo();
     System.out.println("host test passed");
   }
 }
