@@ -104,8 +104,10 @@ export class Run {
 }
 
 // Plays a script in the page's test mode and returns its log and shots.
-export async function runInBrowser(page, address, script, { seed = 1, width = 768, height = 1024 } = {}) {
-  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+// `deviceScaleFactor` is the page's devicePixelRatio (the canvas keeps width x height pixels;
+// the viewport is then that many CSS pixels less).
+export async function runInBrowser(page, address, script, { seed = 1, width = 768, height = 1024, deviceScaleFactor = 1 } = {}) {
+  await page.setViewport({ width: Math.round(width / deviceScaleFactor), height: Math.round(height / deviceScaleFactor), deviceScaleFactor });
   const url = `${address}index.html?test&seed=${seed}&size=${width}x${height}&script=${encodeURIComponent(script)}`;
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.tidepool && Module.tidepool.finished,
