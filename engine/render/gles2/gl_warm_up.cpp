@@ -24,12 +24,15 @@ std::vector<DrawKind> makeKinds() {
         k.push_back({false, false, false, fillHoles, window, tex});  // overlays refilled
       }
     }
-    // Soft rounds, and upright squares as points.
-    k.push_back({false, true, true, over, window, 3});
+    // Soft rounds, and upright squares as points, from pictures of every class too: an
+    // atlas page is only as tall as its shelves, so its height need not be a power of two.
+    for (uint8_t tex : {uint8_t(3), uint8_t(0), uint8_t(1), uint8_t(2)})
+      k.push_back({false, true, true, over, window, tex});
     if (window) {
-      k.push_back({true, true, true, over, window, 3});
-      for (uint8_t tex : {uint8_t(3), uint8_t(0)})
+      for (uint8_t tex : {uint8_t(3), uint8_t(0), uint8_t(1), uint8_t(2)}) {
+        k.push_back({true, true, true, over, window, tex});
         for (bool tinted : {false, true}) k.push_back({true, tinted, false, over, window, tex});
+      }
       // Untextured rectangles: the deep water, the fade between screens.
       k.push_back({false, true, false, over, window, DrawKind::kWhite});
       k.push_back({false, true, false, fade, window, DrawKind::kWhite});
