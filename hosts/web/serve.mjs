@@ -3,8 +3,14 @@
 // listens on 127.0.0.1 only and serves files inside its folder only: paths that lead out
 // of it (.., symbolic links, encoded tricks) are refused.
 //   node hosts/web/serve.mjs FOLDER [PORT]   (PORT 0: any free port)
+//
+// Every answer carries validators (ETag, Last-Modified), so a revisit is answered 304.
+// Files whose names hold their content's digest (name.0123456789abcdef.ext, as the build
+// names the assets) never change and may be kept a year. When the process runs out of
+// file descriptors it answers 503 and goes on serving; it holds at most a bounded number
+// of connections at once (fewer than its descriptor limit allows) and drops the rest.
 import { createServer } from "node:http";
-import { createReadStream, promises as fs } from "node:fs";
+import { createReadStream, readFileSync, promises as fs } from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -12,10 +18,16 @@ const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm", ".data": "application/octet-stream",
   ".webmanifest": "application/manifest+json", ".png": "image/png", ".svg": "image/svg+xml",
-  ".json": "application/json",
+  ".json": "application/json", ".mp3": "audio/mpeg", ".plist": "application/xml",
 };
+const IMMUTABLE = /\.[0-9a-f]{16}\.[a-z0-9]+$/;
 
-// Resolves a request path to a file inside root, or null.
+// Errors that mean the process is out of a resource for now, not that the file is wrong.
+const BUSY = new Set(["EMFILE", "ENFILE", "ENOMEM", "EAGAIN"]);
+class Busy extends Error {}
+
+// Resolves a request path to a file inside root: {file, stat}, or null. Throws Busy when
+// the file system cannot be asked right now (no descriptors left).
 export async function resolveInside(root, urlPath) {
   let rel;
   try {
@@ -26,37 +38,112 @@ export async function resolveInside(root, urlPath) {
   if (rel.includes("\0") || rel.includes("\\")) return null;
   if (rel.endsWith("/")) rel += "index.html";
   const full = path.resolve(root, "." + path.posix.normalize("/" + rel));
-  let real;
   try {
-    real = await fs.realpath(full);
-  } catch {
+    const real = await fs.realpath(full);
+    if (real !== root && !real.startsWith(root + path.sep)) return null;
+    const stat = await fs.stat(real);
+    return stat.isFile() ? { file: real, stat } : null;
+  } catch (e) {
+    if (BUSY.has(e.code)) throw new Busy(e.code);
     return null;
   }
-  if (real !== root && !real.startsWith(root + path.sep)) return null;
-  const st = await fs.stat(real);
-  return st.isFile() ? real : null;
 }
 
-export async function startServer(folder, port = 0) {
+// How many connections to hold at once: well under the process's descriptor limit (each
+// connection takes one, and so does each file being sent), at most 512.
+export function connectionBound() {
+  let soft = Infinity;
+  try {
+    const m = /^Max open files\s+(\d+|unlimited)/m.exec(readFileSync("/proc/self/limits", "utf8"));
+    if (m && m[1] !== "unlimited") soft = Number(m[1]);
+  } catch {}
+  return Math.max(4, Math.min(512, Math.floor((soft - 24) / 2)));
+}
+
+function etagOf(stat) {
+  return `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+}
+
+function notModified(req, etag, mtime) {
+  const match = req.headers["if-none-match"];
+  if (match !== undefined)
+    return match.split(",").some((t) => t.trim() === "*" || t.trim().replace(/^W\//, "") === etag);
+  const since = Date.parse(req.headers["if-modified-since"] || "");
+  return !Number.isNaN(since) && Math.floor(mtime / 1000) * 1000 <= since;
+}
+
+function plain(res, status, text, extra = {}) {
+  if (res.headersSent) {
+    res.destroy();
+    return;
+  }
+  res.writeHead(status, { "Content-Type": "text/plain", "Content-Length": Buffer.byteLength(text), ...extra });
+  res.end(text);
+}
+
+// options.maxConnections: the bound (default connectionBound()); options.onSent: called
+// with {method, path, status, bytes} once each answer is finished (the tests count bytes).
+export async function startServer(folder, port = 0, options = {}) {
   const root = await fs.realpath(folder);
+  const onSent = options.onSent || null;
   const server = createServer(async (req, res) => {
-    const file = req.method === "GET" || req.method === "HEAD" ? await resolveInside(root, req.url || "/") : null;
-    if (!file) {
-      res.writeHead(req.method === "GET" || req.method === "HEAD" ? 404 : 405, { "Content-Type": "text/plain" });
-      res.end("not found\n");
-      return;
+    let bytes = 0;
+    if (onSent) {
+      const write = res.write.bind(res), end = res.end.bind(res);
+      const count = (chunk) => { if (chunk && typeof chunk !== "function") bytes += Buffer.byteLength(chunk); };
+      res.write = (chunk, ...rest) => { count(chunk); return write(chunk, ...rest); };
+      res.end = (chunk, ...rest) => { count(chunk); return end(chunk, ...rest); };
+      res.on("finish", () => onSent({ method: req.method, path: (req.url || "/").split("?")[0], status: res.statusCode, bytes }));
     }
-    res.writeHead(200, {
+    const readable = req.method === "GET" || req.method === "HEAD";
+    let found = null;
+    try {
+      found = readable ? await resolveInside(root, req.url || "/") : null;
+    } catch (e) {
+      if (!(e instanceof Busy)) throw e;
+      return plain(res, 503, "busy, try again\n", { "Retry-After": "1" });
+    }
+    if (!found) return plain(res, readable ? 404 : 405, "not found\n");
+    const { file, stat } = found;
+    const etag = etagOf(stat);
+    const headers = {
       "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-      "Cache-Control": "no-cache",
+      "Cache-Control": IMMUTABLE.test(file) ? "public, max-age=31536000, immutable" : "no-cache",
+      ETag: etag,
+      "Last-Modified": new Date(stat.mtimeMs).toUTCString(),
+    };
+    if (notModified(req, etag, stat.mtimeMs)) {
+      res.writeHead(304, headers);
+      return res.end();
+    }
+    headers["Content-Length"] = stat.size;
+    if (req.method === "HEAD") {
+      res.writeHead(200, headers);
+      return res.end();
+    }
+    // The file is opened before anything is sent, so that a failure to open it can
+    // still be answered properly.
+    const stream = createReadStream(file);
+    stream.once("error", (e) => {
+      if (BUSY.has(e.code)) plain(res, 503, "busy, try again\n", { "Retry-After": "1" });
+      else plain(res, 500, "cannot read the file\n");
     });
-    if (req.method === "HEAD") return res.end();
-    createReadStream(file).pipe(res);
+    stream.once("open", () => {
+      res.writeHead(200, headers);
+      stream.pipe(res);
+    });
+    res.once("close", () => stream.destroy());
   });
+  server.maxConnections = options.maxConnections || connectionBound();
+  // A connection that breaks (reset by its client, refused by the bound) is its own affair.
+  server.on("clientError", (e, socket) => socket.destroy());
   await new Promise((ok, no) => server.once("error", no).listen(port, "127.0.0.1", ok));
+  // Failures after listening (an accept without a descriptor left) do not stop the server.
+  server.on("error", (e) => console.error("serve:", e.message));
   const address = `http://127.0.0.1:${server.address().port}/`;
   return {
     address,
+    server,
     close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(() => ok()); }),
   };
 }
