@@ -5,7 +5,7 @@
 #include <deque>
 #include <unordered_map>
 
-#ifndef REEF_NO_THREADS
+#if !defined(REEF_NO_THREADS) && !defined(__EMSCRIPTEN__)
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -36,7 +36,9 @@ DecodedPicture decodePicture(const uint8_t* png, size_t size, int maxSide) {
   return prepared(decodePNGMemory(png, size, maxSide, d.image, d.why), d);
 }
 
-#ifdef REEF_NO_THREADS
+#if defined(__EMSCRIPTEN__)
+// The browser's prefetcher is render/web/picture_prefetch_browser.cpp.
+#elif defined(REEF_NO_THREADS)
 
 struct PicturePrefetch::State {};
 PicturePrefetch::PicturePrefetch() : s_(nullptr) {}

@@ -8,8 +8,10 @@
 // before. Either way the cache gets the same pixels in the same frame, so what is drawn never
 // depends on the worker's timing; only the time the frame takes does.
 //
-// Built with REEF_NO_THREADS (a browser build), requests are ignored and take() finds
-// nothing: the cache decodes every picture when it is first asked for, as without prefetch.
+// Built with REEF_NO_THREADS, requests are ignored and take() finds nothing: the cache
+// decodes every picture when it is first asked for, as without prefetch. The browser build,
+// which has no threads either, decodes ahead on its main thread between frames
+// (render/web/picture_prefetch_browser.cpp).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -40,9 +42,10 @@ DecodedPicture decodePicture(const uint8_t* png, size_t size, int maxSide);
 class PicturePrefetch {
  public:
   static PicturePrefetch& instance();
-  // False in a build without threads, where nothing is ever decoded ahead.
+  // False in a build without threads (other than the browser's), where nothing is ever
+  // decoded ahead.
   static constexpr bool decodesAhead() {
-#ifdef REEF_NO_THREADS
+#if defined(REEF_NO_THREADS) && !defined(__EMSCRIPTEN__)
     return false;
 #else
     return true;

@@ -1,23 +1,18 @@
 // SPDX-License-Identifier: MIT
-// PNG decoding and encoding by the browser. The page decodes every picture of the asset
-// pack ahead of time (createImageBitmap, no colour conversion); decoding here hands its
-// pixels over synchronously. Encoding draws the rows on a canvas and takes its PNG.
-// The JavaScript half is hosts/web/runtime.js (Module.tidepool.pictures).
+// PNG decoding and encoding in the browser build. Pictures are decoded by our own decoder
+// (png_decoder.h): the page has no synchronous one, and the engine asks for a picture's
+// pixels at the moment it makes its texture. Encoding draws the rows on a canvas and takes
+// its PNG; the JavaScript half is hosts/web/runtime.js (Module.tidepool.pictures).
 #include <emscripten.h>
 
 #include <cstdio>
 
 #include "engine/render/png_io.h"
+#include "engine/render/web/png_decoder.h"
 
 namespace reef {
 namespace {
 
-// Size of the decoded picture at `path`: 1 with the size, 0 when the browser could not
-// decode it, -1 when the page holds no decoded picture for that path.
-EM_JS(int, js_picture_size, (const char* path, int* w, int* h),
-      { return Module.tidepool.pictures.size(UTF8ToString(path), w, h); });
-EM_JS(int, js_picture_pixels, (const char* path, unsigned char* rgba, int w, int h),
-      { return Module.tidepool.pictures.pixels(UTF8ToString(path), rgba, w, h); });
 // 1 when the PNG was written to `path` (through `tmp`), else 0 with a reason in `why`.
 EM_JS(int, js_write_png,
       (const char* path, const char* tmp, int w, int h, const unsigned char* rgb, char* why,
@@ -30,36 +25,32 @@ EM_JS(int, js_write_png,
 }  // namespace
 
 bool decodePNGFile(const std::string& path, int maxSide, Image& out, std::string& why) {
-  int w = 0, h = 0;
-  int state = js_picture_size(path.c_str(), &w, &h);
-  if (state < 0) {
-    why = "not among the pictures the page decoded";
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    why = "cannot be opened";
     return false;
   }
-  if (state == 0) {
-    why = "the browser cannot decode it";
+  std::vector<uint8_t> bytes;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long n = std::ftell(f);
+    if (n > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+      bytes.resize(size_t(n));
+      if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+    }
+  }
+  std::fclose(f);
+  if (bytes.empty()) {
+    why = "cannot be read";
     return false;
   }
-  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-    why = "size " + std::to_string(w) + " x " + std::to_string(h) + " is over the limit of " +
-          std::to_string(maxSide);
-    return false;
-  }
-  std::vector<uint8_t> px(size_t(w) * h * 4);
-  if (!js_picture_pixels(path.c_str(), px.data(), w, h)) {
-    why = "the browser gave no pixels";
-    return false;
-  }
-  out.width = w;
-  out.height = h;
-  out.rgba = std::move(px);
-  return true;
+  return decodePNGMemory(bytes.data(), bytes.size(), maxSide, out, why);
 }
 
 bool decodePNGMemory(const uint8_t* data, size_t size, int maxSide, Image& out, std::string& why) {
-  why = data && size ? "pictures in memory are not decoded in the browser build"
-                     : "no picture data";
-  return false;
+  Image img;
+  if (!decodePNGBytes(data, size, maxSide, img.width, img.height, img.rgba, why)) return false;
+  out = std::move(img);
+  return true;
 }
 
 bool writePNGFileRGB(const std::string& path, int w, int h, const uint8_t* rgb, std::string& why) {
