@@ -15,8 +15,17 @@ void setScreenBuilder(ScreenBuilder builder);
 // A new scene holding the screen, or null (logged) while no builder is installed.
 reef::Scene* makeScene(ScreenId id);
 
-// Whether a change of screen has been decided and waits for the next frame.
+// Whether a change of screen has been decided and waits for the next frame (or for its
+// screen's files, see setScreenReadiness).
 bool screenChangePending();
+
+// A host whose asset files arrive while the game runs (the browser's) says through this
+// whether a screen's files are all there. A change of screen to one that is not ready waits:
+// it counts as decided (screenChangePending is true, later changes are refused), the running
+// screen goes on, and the screen is built and shown in the first frame in which it is ready.
+// Null (the default): every screen is ready.
+using ScreenReadiness = bool (*)(ScreenId);
+void setScreenReadiness(ScreenReadiness ready);
 
 // Replaces the running scene with a new one holding the screen, at once or through a
 // fade of `fadeSeconds`. The first change decided in a frame wins: while one waits,

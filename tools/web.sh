@@ -34,33 +34,6 @@ emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$out" --target tidepool -j"$jobs"
 
 echo "== page ($site)"
-rm -rf "$site" "$out/pack"
-mkdir -p "$site" "$out/pack/assets"
-# The asset pack: every built asset file, none of the build system's own.
-find "$assets" -maxdepth 1 -type f ! -name Makefile ! -name '*.cmake' -exec cp -l {} "$out/pack/assets/" \; 2>/dev/null ||
-  find "$assets" -maxdepth 1 -type f ! -name Makefile ! -name '*.cmake' -exec cp {} "$out/pack/assets/" \;
-if ! python3 /usr/share/emscripten/tools/file_packager.py "$site/tidepool.data" \
-     --preload "$out/pack/assets@/assets" --js-output="$site/tidepool-data.js" --no-node \
-     >"$out/pack.log" 2>&1; then
-  cat "$out/pack.log" >&2
-  exit 1
-fi
-cp "$out/hosts/web/tidepool.js" "$out/hosts/web/tidepool.wasm" "$root/hosts/web/index.html" \
-   "$root/hosts/web/manifest.webmanifest" "$site/"
-for px in 192 512; do rsvg-convert -w $px -h $px "$root/hosts/web/icon.svg" -o "$site/icon-$px.png"; done
-# The offline copy: this build's version (a digest of its files) and its file list.
-python3 - "$site" "$root/hosts/web/sw.js" <<'PY'
-import hashlib, json, os, sys
-site, template = sys.argv[1], sys.argv[2]
-files = sorted(f for f in os.listdir(site) if os.path.isfile(os.path.join(site, f)))
-digest = hashlib.sha256()
-for f in files:
-    digest.update(f.encode() + b"\0")
-    with open(os.path.join(site, f), "rb") as fh:
-        digest.update(fh.read())
-text = open(template).read()
-text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(["./"] + files))
-with open(os.path.join(site, "sw.js"), "w") as fh:
-    fh.write(text)
-PY
+# Assets named by their content, the page, its code, its icons and the offline worker.
+python3 "$root/hosts/web/make_site.py" "$site" "$assets" "$out/hosts/web" "$root/hosts/web"
 echo "built $site: $(du -sh "$site" | cut -f1); serve it with: tools/web.sh serve"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The game in a web browser: WebAssembly with WebGL 1 on the page's canvas. The page
-// (index.html, runtime.js) downloads the asset pack, decodes its pictures and calls
+// (index.html, runtime.js) downloads the files the splash and the title need, then calls
 // tidepool_launch; from then on every animation frame of the browser is a frame of the
-// game. Pointer Events arrive from the page (tidepool_pointer), keys, page visibility,
-// canvas size and the WebGL context's loss through emscripten's HTML5 API.
+// game, while the page downloads the other screens' files. A change of screen to one whose
+// files have not all arrived waits for them (the page shows its loading bar meanwhile).
+// Pointer Events arrive from the page (tidepool_pointer), keys, page visibility, canvas
+// size and the WebGL context's loss through emscripten's HTML5 API.
 //
 // A test run (the page's URL asks for it) plays a script of the headless runner's
 // language instead of real input: exactly 1/60 s of game time a frame, a fixed seed, and
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -29,6 +32,8 @@
 #include "hosts/common/game_host.h"
 #include "hosts/common/script.h"
 #include "shell/host_bridge.h"
+#include "shell/navigation.h"
+#include "shell/screen_pictures.h"
 
 namespace {
 
@@ -62,6 +67,9 @@ EM_JS(void, js_lose_context, (), { Module.tidepool.loseContext(); });
 EM_JS(void, js_shot_taken, (const char* name, const char* path),
       { Module.tidepool.shotTaken(UTF8ToString(name), UTF8ToString(path)); });
 EM_JS(void, js_test_finished, (int failed), { Module.tidepool.testFinished(!!failed); });
+EM_JS(int, js_screen_ready, (int id), { return Module.tidepool.screenReady(id) ? 1 : 0; });
+EM_JS(void, js_screen_changed, (double since), { Module.tidepool.screenChanged(since); });
+EM_JS(void, js_no_webgl, (), { Module.tidepool.noWebGL(); });
 
 // Sound through Web Audio; the game's four requests answered by the page.
 class WebPlatform : public host::Platform, public HostBridge {
@@ -84,6 +92,9 @@ class WebPlatform : public host::Platform, public HostBridge {
   }
 };
 
+// A screen may be shown once the page holds all its files.
+bool screenReady(ScreenId id) { return js_screen_ready(int(id)) != 0; }
+
 struct Host {
   std::unique_ptr<reef::Surface> surface;
   WebPlatform platform;
@@ -101,6 +112,8 @@ struct Host {
   bool drawn = false;
   bool shotFailed = false;
   bool finished = false;
+  const void* scene = nullptr;  // the running scene at the end of the last frame
+  double frameStart = 0;        // emscripten_get_now() at the start of the last frame
 };
 Host g;
 
@@ -221,7 +234,23 @@ void finishTest() {
   js_test_finished(g.shotFailed);
 }
 
+// Tells the page, after a frame, when another screen runs: the sound held back before the
+// first touch belongs to the screen that asked for it, which it did while it was built, in
+// the frame before the one that shows it.
+void noticeScene(double frameStart) {
+  const void* now = reef::Director::instance().getRunningScene();
+  if (now != g.scene) {
+    g.scene = now;
+    js_screen_changed(g.frameStart);
+  }
+  g.frameStart = frameStart;
+}
+
 EM_BOOL onFrame(double time, void*) {
+  struct Notice {
+    double start = emscripten_get_now();
+    ~Notice() { noticeScene(start); }
+  } notice;
   if (g.contextLost || g.awaitingLoss) return EM_TRUE;
   if (g.test) {
     if (g.finished) return EM_FALSE;
@@ -268,8 +297,10 @@ EMSCRIPTEN_KEEPALIVE void tidepool_launch() {
   g.surface = reef::createBrowserSurface(kCanvas, g.test);
   if (!g.surface) {
     reef::log("web: this browser gives no WebGL 1 drawing context; the game cannot start");
+    js_no_webgl();
     return;
   }
+  setScreenReadiness(screenReady);
   registerContextCallbacks();
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
@@ -308,6 +339,18 @@ EMSCRIPTEN_KEEPALIVE void tidepool_back() {
   if (!g.test) g.game.back();
 }
 
+// The pictures a screen loads when it is built and those it may load later (asset names,
+// one a line; malloc'ed, the page frees it).
+EMSCRIPTEN_KEEPALIVE char* tidepool_screen_pictures(int id) {
+  if (id < int(ScreenId::Splash) || id > int(ScreenId::DressUp)) return nullptr;
+  std::string text;
+  for (const std::string& n : screenPicturesNow(ScreenId(id))) text += n + "\n";
+  for (const std::string& n : laterPictures(ScreenId(id))) text += n + "\n";
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
 // A line for the game's log, from the page.
 EMSCRIPTEN_KEEPALIVE void tidepool_log(const char* line) { reef::log("%s", line); }
 
@@ -344,6 +387,6 @@ int main() {
   setup.seeded = true;
   setup.seed = uint64_t(js_seed());
   g.game.start(setup);
-  js_prepare(kAssetRoot);
+  js_prepare(kAssetRoot);  // the page calls tidepool_launch once the first screens' files are in
   return 0;
 }

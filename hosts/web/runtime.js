@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The page's half of the browser host (linked in front of the game's code): picture
-// decoding, property lists, PNG encoding, Web Audio, pointers, the Back button, the
+// The page's half of the browser host (linked in front of the game's code): the asset
+// files' download, property lists, PNG encoding, Web Audio, pointers, the Back button, the
 // host's dialogs and the parental gate. The C++ half calls in through Module.tidepool.
 (function () {
   "use strict";
@@ -16,9 +16,10 @@
     width: size ? Math.min(4096, Math.max(1, +size[1])) : 768,
     height: size ? Math.min(4096, Math.max(1, +size[2])) : 1024,
     script: params.get("script") || "",
+    holdSound: params.has("hold-sound"),
   };
   T.lines = [];  // every log line, with the page's clock: {t, line}
-  T.marks = {};  // moments of the start, for the benchmark
+  T.marks = T.marks || {};  // moments of the start, for the benchmark
   T.shots = {};  // test runs: PNG bytes by shot name
   T.frameTimes = [];  // benchmark runs: milliseconds of each frame, until it is drawn
   T.logLine = function (line) {
@@ -30,43 +31,310 @@
     else T.logLine(line);
   }
   T.canvas = function () { return document.getElementById("game"); };
+  var ROOT = "/assets/";
 
-  // ---- loading: the asset pack's download, then the pictures' decoding ----
-  T.progress = function (fraction, text) {
+  // ---- what the page shows instead of the game: the loading bar, a plain message ----
+  T.progress = function (fraction) {
     var bar = document.getElementById("loading-bar");
     if (bar) bar.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + "%";
-    var label = document.getElementById("loading-text");
-    if (label && text) label.textContent = text;
   };
-  Module.setStatus = function (text) {
-    var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
-    if (m && +m[2] > 0) T.progress(0.85 * (+m[1] / +m[2]), "Loading\u2026");
+  function showLoading(over) {
+    var el = document.getElementById("loading");
+    if (!el) return;
+    el.hidden = false;
+    el.classList.toggle("over-game", !!over);
+  }
+  function hideLoading() {
+    var el = document.getElementById("loading");
+    if (el) el.hidden = true;
+  }
+  // A message in place of the game (index.html shows the same one when the code cannot load).
+  T.message = function (kind, text, retry) {
+    hideLoading();
+    if (window.tidepoolMessage) window.tidepoolMessage(kind, text, retry);
+  };
+  T.noWebGL = function () {
+    T.message("no-webgl", window.TIDEPOOL_NO_WEBGL || "This browser does not draw with WebGL.");
+  };
+  Module.onAbort = function (what) {
+    T.message("failed", "Tidepool Salon could not start (" + String(what || "no reason given") +
+      "). Check the connection and try again.", function () { location.reload(); });
   };
 
-  // ---- pictures: decoded by the browser ahead of time, handed over synchronously ----
-  var pictures = new Map();  // full path -> {bitmap} | {error}
-  var scratch = null;
+  // ---- the asset files: downloaded by the page, screen by screen, into the asset folder ----
+  var listing = window.TIDEPOOL_FILES || { version: "none", files: {}, shell: [] };
+  var F = (T.files = {
+    version: listing.version,
+    present: new Set(),   // names in the asset folder
+    loading: new Map(),   // name -> promise of its arrival
+    queue: [],            // names waiting for a free connection, most wanted first
+    failed: new Set(),
+    active: 0,
+    limit: 6,             // downloads at once (what browsers allow per server)
+    waiters: [],          // {names, ok, no}
+    bytes: 0,             // downloaded so far
+    cache: null,          // the offline copy's cache, when this page keeps one
+  });
+  F.known = function (name) { return Object.prototype.hasOwnProperty.call(listing.files, name); };
+  F.size = function (name) { return F.known(name) ? listing.files[name][1] : 0; };
+  F.url = function (target) { return target.split("/").map(encodeURIComponent).join("/"); };
+  F.coming = function (name) { return F.known(name) && !F.present.has(name) && !F.failed.has(name); };
+  F.ready = function (names) { return names.every(function (n) { return !F.known(n) || F.present.has(n); }); };
+  F.all = function () { return Object.keys(listing.files).sort(); };
+  // Puts names in the queue: in front (in this order) when `first`, else at its end.
+  F.want = function (names, first) {
+    var add = names.filter(function (n) { return F.known(n) && !F.present.has(n) && !F.loading.has(n); });
+    if (first) {
+      F.queue = add.concat(F.queue.filter(function (n) { return add.indexOf(n) < 0; }));
+    } else {
+      add.forEach(function (n) { if (F.queue.indexOf(n) < 0) F.queue.push(n); });
+    }
+    pump();
+  };
+  // A promise of all the names' arrival; it fails when one of them cannot be downloaded.
+  F.when = function (names) {
+    names = names.filter(function (n) { return F.known(n); });
+    F.want(names, true);
+    return new Promise(function (ok, no) {
+      var w = { names: names, ok: ok, no: no };
+      F.waiters.push(w);
+      settle();
+    });
+  };
+  F.retry = function () {
+    var again = Array.from(F.failed);
+    F.failed.clear();
+    F.want(again, true);
+  };
+  function settle() {
+    F.waiters = F.waiters.filter(function (w) {
+      if (w.names.some(function (n) { return F.failed.has(n); })) { w.no(new Error("download failed")); return false; }
+      if (F.ready(w.names)) { w.ok(); return false; }
+      return true;
+    });
+  }
+  function pump() {
+    while (F.active < F.limit && F.queue.length) {
+      var name = F.queue.shift();
+      if (F.present.has(name) || F.loading.has(name)) continue;
+      F.loading.set(name, fetchAsset(name));
+    }
+  }
+  function fetchAsset(name) {
+    var target = listing.files[name][0];
+    F.active++;
+    var attempt = function (left) {
+      return fetch(F.url(target)).then(function (r) {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.arrayBuffer();
+      }).catch(function (e) {
+        if (left <= 0) throw e;
+        return new Promise(function (r) { setTimeout(r, 600 * (4 - left)); }).then(function () { return attempt(left - 1); });
+      });
+    };
+    return attempt(3).then(function (buf) {
+      FS.writeFile(ROOT + name, new Uint8Array(buf), { canOwn: true });
+      F.present.add(name);
+      F.bytes += buf.byteLength;
+      keep(target, buf);
+    }, function (e) {
+      F.failed.add(name);
+      log("web: cannot download \"" + name + "\" (" + (e && e.message || e) + ")");
+    }).then(function () {
+      F.active--;
+      F.loading.delete(name);
+      settle();
+      watchProgress();
+      pump();
+      if (!F.queue.length && !F.active) allDone();
+    });
+  }
+
+  // The offline copy keeps what the page downloaded, so that no file is sent twice; the
+  // worker (sw.js) answers from it from then on.
+  function offlineCache() {
+    if (F.cache) return F.cache;
+    if (T.config.test || !window.caches || !navigator.serviceWorker || !/^https?:$/.test(location.protocol))
+      return null;
+    F.cache = caches.open("tidepool-salon-" + F.version).catch(function () { return null; });
+    return F.cache;
+  }
+  function keep(target, buf) {
+    var c = offlineCache();
+    if (!c) return;
+    var url = new URL(F.url(target), location.href).href;
+    c.then(function (cache) {
+      if (cache) return cache.put(url, new Response(buf, { headers: { "Content-Type": typeOf(target) } }));
+    }).catch(function () {});
+  }
+  function typeOf(f) {
+    var ext = (/\.([a-z0-9]+)$/i.exec(f) || [])[1];
+    return { png: "image/png", mp3: "audio/mpeg", plist: "application/xml" }[ext] || "application/octet-stream";
+  }
+  // Once every asset is in: the page's own files join the offline copy. The browser asks
+  // for them again with its validators, so the server answers 304 for those it already sent.
+  function allDone() {
+    if (F.done) return;
+    if (F.failed.size || F.present.size < Object.keys(listing.files).length) return;
+    F.done = true;
+    log("web: every asset file is in");
+    var c = offlineCache();
+    if (!c) return;
+    c.then(function (cache) {
+      if (!cache) return;
+      return Promise.all((listing.shell || []).map(function (f) {
+        var url = new URL(f, location.href).href;
+        // The page as it was loaded (perhaps with a query), which the browser has kept.
+        var from = f === "index.html" && /(\/|\/index\.html)$/.test(location.pathname) ? location.href.split("#")[0] : url;
+        return cache.match(url).then(function (hit) {
+          if (hit) return;
+          return fetch(from, { cache: "no-cache" }).then(function (r) { if (r.ok) return cache.put(url, r); });
+        });
+      })).then(function () { T.offlineReady = true; log("web: offline copy complete"); });
+    }).catch(function (e) { log("web: no offline copy (" + (e && e.message || e) + ")"); });
+  }
+
+  // ---- which files each screen needs ----
+  // Screens by the game's number: the splash, the title, the activity selection, the spa,
+  // make-up and dress-up.
+  var SPLASH = 0, TITLE = 1, SELECTION = 2, ACTIVITIES = [3, 4, 5];
+  // The picture the game draws around a screen that has no backdrop of its own (the splash):
+  // the title's (shell/backdrop.cpp).
+  var MARGINS = "main_baclground.png";
+  // Pictures a child's choices load in make-up and dress-up (the items of their lists).
+  var ITEMS = {
+    4: /^(M_eyeShadow|m_eye|m_lips|M_eyeLess|makeup_blusher|m_hair)_\d+\.png$/,
+    5: /^(crown|dress|necklace|d_eyeShadow|Dressup_eye|Dressup_eyeless|Dressup_lips|Dressup_blusher|d_hair|earring|Tail)_\d+\.png$/,
+  };
+  var lists = null;
+  function screenList(id) {
+    var p = Module._tidepool_screen_pictures(id);
+    if (!p) return [];
+    var names = UTF8ToString(p).split("\n").filter(Boolean);
+    Module._free(p);
+    return names;
+  }
+  function byKind(re) { return F.all().filter(function (n) { return re.test(n); }); }
+  // What a screen needs before it is shown. The splash draws the title's backdrop around
+  // itself, and the particle files (small) come first of all; the activities need every
+  // picture a choice or a tool may load there, and the pictures no list names (shown by a
+  // later touch); every screen after the title needs the sounds.
+  T.screenNeeds = function (id) {
+    if (!lists) {
+      lists = {};
+      for (var i = 0; i <= 5; i++) lists[i] = screenList(i);
+      var named = new Set();
+      for (var j = 0; j <= 5; j++) lists[j].forEach(function (n) { named.add(n); });
+      lists.items = {};
+      ACTIVITIES.forEach(function (a) { lists.items[a] = ITEMS[a] ? byKind(ITEMS[a]) : []; });
+      ACTIVITIES.forEach(function (a) { lists.items[a].forEach(function (n) { named.add(n); }); });
+      lists.unnamed = byKind(/\.png$/i).filter(function (n) { return !named.has(n); });
+      lists.sounds = byKind(/\.(mp3|ogg|wav)$/i);
+      // The music last among the sounds: the largest, and silent until the first touch.
+      lists.sounds.sort(function (a, b) { return F.size(a) - F.size(b); });
+      lists.data = F.all().filter(function (n) { return !/\.(png|mp3|ogg|wav)$/i.test(n); });
+    }
+    var out;
+    if (id === SPLASH) out = lists.data.concat(lists[SPLASH], [MARGINS]);
+    else if (id === TITLE) out = lists.data.concat(lists[TITLE]);
+    else if (id === SELECTION) out = lists[SELECTION].concat(lists.sounds);
+    else out = lists[id].concat(lists.items[id] || [], lists.unnamed, lists.sounds);
+    return out.filter(function (n, i) { return out.indexOf(n) === i; });
+  };
+
+  // Called by the game when it wants to show a screen: true when its files are in. If not,
+  // they are fetched first and the loading bar shows (after a moment, so that a wait too
+  // short to see shows nothing); the game asks again each frame.
+  var waitingFor = null;
+  T.screenReady = function (id) {
+    var needs = T.screenNeeds(id);
+    if (F.ready(needs)) {
+      if (waitingFor !== null) {
+        waitingFor = null;
+        clearTimeout(T.waitTimer);
+        hideLoading();
+        log("web: the screen's files are in");
+      }
+      return true;
+    }
+    if (waitingFor !== id) {
+      waitingFor = id;
+      log("web: waiting for the screen's files");
+      F.when(needs).catch(function () {
+        T.message("failed", "Part of the game could not be downloaded. Check the connection and try again.",
+          function () { T.hideMessage(); showLoading(true); F.retry(); });
+      });
+      clearTimeout(T.waitTimer);
+      T.waitTimer = setTimeout(function () { if (waitingFor !== null) { showLoading(true); watchProgress(); } }, 300);
+    }
+    return false;
+  };
+  T.hideMessage = function () { if (window.tidepoolHideMessage) window.tidepoolHideMessage(); };
+  function watchProgress() {
+    var needs = waitingFor !== null ? T.screenNeeds(waitingFor) : T.startNeeds;
+    if (!needs) return;
+    var total = 0, have = 0;
+    needs.forEach(function (n) { total += F.size(n); if (F.present.has(n)) have += F.size(n); });
+    T.progress(total ? have / total : 1);
+  }
+
+  // The game's start: the files of the first screens, then the launch; the rest follows in
+  // the background, screen by screen in the order a child meets them. A test run takes
+  // everything first, so that its frames never wait.
+  T.prepare = function (root) {
+    T.marks.prepare = performance.now();
+    try { FS.mkdir(root); } catch (e) {}
+    var first = T.config.test ? F.all() : T.screenNeeds(SPLASH);
+    T.startNeeds = first;
+    watchProgress();
+    var launch = function () {
+      T.marks.downloaded = performance.now();
+      T.startNeeds = null;
+      // Nothing else shares the line with the first screen's files. Then the title's
+      // pictures, the sounds (the title plays some at the first touch), and on.
+      F.want(T.screenNeeds(TITLE));
+      F.want(lists.sounds);
+      Module._tidepool_launch();
+      if (!T.marks.launched) return;  // no WebGL: nothing more to fetch
+      [SELECTION].concat(ACTIVITIES).forEach(function (id) { F.want(T.screenNeeds(id)); });
+      F.want(F.all());
+    };
+    var start = function () {
+      F.when(first).then(launch, function () {
+        T.message("failed", "Tidepool Salon could not be downloaded. Check the connection and try again.",
+          function () { T.hideMessage(); showLoading(false); F.retry(); start(); });
+      });
+    };
+    start();
+  };
+  T.launched = function () {
+    T.marks.launched = performance.now();
+    T.tellDensity();
+    hideLoading();
+    // The offline copy's worker, once the game runs (its file list is not in the way of
+    // the first download). Test runs keep no copy.
+    if (!T.config.test && navigator.serviceWorker && window.isSecureContext) {
+      navigator.serviceWorker.register("sw.js").catch(function (e) { log("web: no offline copy (" + e + ")"); });
+    }
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () { T.marks.firstFrame = performance.now(); });
+    });
+  };
+  T.fitCanvas = function () {
+    var c = T.canvas();
+    var ratio = window.devicePixelRatio || 1;
+    var r = c.getBoundingClientRect();
+    var w = Math.max(1, Math.round(r.width * ratio)), h = Math.max(1, Math.round(r.height * ratio));
+    if (c.width !== w || c.height !== h) {
+      c.width = w;
+      c.height = h;
+      return true;
+    }
+    return false;
+  };
+
+  // ---- PNG encoding for the share picture ----
   T.pictures = {
-    size: function (path, wPtr, hPtr) {
-      var p = pictures.get(path);
-      if (!p) return -1;
-      if (!p.bitmap) return 0;
-      HEAP32[wPtr >> 2] = p.bitmap.width;
-      HEAP32[hPtr >> 2] = p.bitmap.height;
-      return 1;
-    },
-    pixels: function (path, ptr, w, h) {
-      var p = pictures.get(path);
-      if (!p || !p.bitmap || p.bitmap.width !== w || p.bitmap.height !== h) return 0;
-      if (!scratch) scratch = document.createElement("canvas");
-      scratch.width = w;
-      scratch.height = h;
-      var g = scratch.getContext("2d", { willReadFrequently: true });
-      g.clearRect(0, 0, w, h);
-      g.drawImage(p.bitmap, 0, 0);
-      HEAPU8.set(g.getImageData(0, 0, w, h).data, ptr);
-      return 1;
-    },
     // RGB rows (top first) to a PNG file: written to tmp, renamed into place.
     writePNG: function (path, tmp, w, h, rgb, whyPtr, whyLen) {
       try {
@@ -98,60 +366,6 @@
       }
     },
   };
-
-  function pngFiles(dir) {
-    var out = [];
-    FS.readdir(dir).forEach(function (name) {
-      if (name === "." || name === "..") return;
-      var path = dir + "/" + name;
-      var st = FS.stat(path);
-      if (FS.isDir(st.mode)) out = out.concat(pngFiles(path));
-      else if (/\.png$/i.test(name)) out.push(path);
-    });
-    return out;
-  }
-
-  // Decodes every picture of the pack, then starts the game.
-  T.prepare = function (root) {
-    T.marks.prepare = performance.now();
-    var files = [];
-    try { files = pngFiles(root); } catch (e) { log("web: no asset folder " + root); }
-    var done = 0;
-    T.progress(0.85, "Loading\u2026");
-    var jobs = files.map(function (path) {
-      var blob = new Blob([FS.readFile(path)], { type: "image/png" });
-      return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" })
-        .then(function (bitmap) { pictures.set(path, { bitmap: bitmap }); },
-              function (e) { pictures.set(path, { error: String(e) }); })
-        .then(function () { T.progress(0.85 + 0.15 * (++done / files.length)); });
-    });
-    Promise.all(jobs).then(function () {
-      T.marks.decoded = performance.now();
-      Module._tidepool_launch();
-    });
-  };
-  T.launched = function () {
-    T.marks.launched = performance.now();
-    T.tellDensity();
-    var loading = document.getElementById("loading");
-    if (loading) loading.hidden = true;
-    requestAnimationFrame(function () {
-      requestAnimationFrame(function () { T.marks.firstFrame = performance.now(); });
-    });
-  };
-  T.fitCanvas = function () {
-    var c = T.canvas();
-    var ratio = window.devicePixelRatio || 1;
-    var r = c.getBoundingClientRect();
-    var w = Math.max(1, Math.round(r.width * ratio)), h = Math.max(1, Math.round(r.height * ratio));
-    if (c.width !== w || c.height !== h) {
-      c.width = w;
-      c.height = h;
-      return true;
-    }
-    return false;
-  };
-
   // ---- property lists through the browser's XML parser ----
   function significant(node) {
     return node.nodeType === 1 || (node.nodeType === 3 || node.nodeType === 4) && /\S/.test(node.nodeValue);
@@ -194,28 +408,41 @@
   };
 
   // ---- Web Audio ----
+  // Browsers hold sound back until the first touch, click or key. The touch that unlocks it
+  // plays its own sound (the context is resuming by then, and what starts meanwhile plays as
+  // soon as it runs), and the one-shot sounds the running screen asked for while sound was
+  // held back (the title's jingle) play at that touch.
   var A = {
     ctx: null, music: null, effects: new Map(), buffers: new Map(),
     gains: {},
+    unlocking: false,  // a gesture has asked the context to run
+    held: [],          // one-shot effects of this screen asked for before sound was allowed
     context: function () {
       if (A.ctx) return A.ctx;
       var AC = window.AudioContext || window.webkitAudioContext;
       if (!AC) return null;
       A.ctx = new AC();
+      if (T.config.holdSound) holdSoundUntilGesture(A.ctx);
       A.gains.music = A.ctx.createGain();
       A.gains.effects = A.ctx.createGain();
       A.gains.music.connect(A.ctx.destination);
       A.gains.effects.connect(A.ctx.destination);
       return A.ctx;
     },
+    allowed: function () { return A.ctx && (A.ctx.state === "running" || A.unlocking); },
     // The decoded sound, decoded once; a failure is not kept, so each try logs its line.
+    // A file still on its way is waited for.
     buffer: function (path, name, kind) {
       var known = A.buffers.get(path);
       if (known) return known;
       var ctx = A.context();
-      var data = FS.readFile(path);
-      var p = new Promise(function (ok, no) {
-        ctx.decodeAudioData(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength), ok, no);
+      var asset = path.indexOf(ROOT) === 0 ? path.slice(ROOT.length) : "";
+      var arrived = asset && F.coming(asset) ? F.when([asset]) : Promise.resolve();
+      var p = arrived.then(function () {
+        var data = FS.readFile(path);
+        return new Promise(function (ok, no) {
+          ctx.decodeAudioData(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength), ok, no);
+        });
       }).catch(function (e) {
         A.buffers.delete(path);
         log(kind + " \"" + name + "\": cannot decode (" + (e && e.message || e) + ")");
@@ -225,6 +452,7 @@
       return p;
     },
     start: function (voice, gain) {
+      if (voice.name) T.audio.started.push({ name: voice.name, at: performance.now() });
       var src = A.ctx.createBufferSource();
       src.buffer = voice.buffer;
       src.loop = voice.loop;
@@ -263,22 +491,38 @@
         voice.source = null;
       }
     },
-    play: function (voice, path, name, kind, gain) {
+    // `latest`: the time by which a one-shot effect must be ready to play, or it is skipped
+    // (a sound much later than its touch is a wrong answer to it).
+    play: function (voice, path, name, kind, gain, latest) {
       if (!A.context()) return;
       A.buffer(path, name, kind).then(function (b) {
         if (!b || voice.done) return;
+        if (latest && performance.now() > latest) {
+          voice.done = true;
+          if (voice.id) A.effects.delete(voice.id);
+          return;
+        }
         voice.buffer = b;
         if (!voice.paused) A.start(voice, gain);
       });
     },
   };
-  function voice(id, loop) {
-    return { id: id, loop: loop, buffer: null, source: null, offset: 0, startedAt: 0, paused: false, done: false };
+  // `?hold-sound`: the page applies the browsers' rule itself (headless Chromium does not):
+  // sound starts held back, and resume() works only while a gesture is being handled.
+  function holdSoundUntilGesture(ctx) {
+    ctx.suspend();
+    var resume = ctx.resume.bind(ctx);
+    ctx.resume = function () {
+      return navigator.userActivation && navigator.userActivation.isActive ? resume() : new Promise(function () {});
+    };
+  }
+  function voice(id, loop, name) {
+    return { id: id, loop: loop, name: name, buffer: null, source: null, offset: 0, startedAt: 0, paused: false, done: false };
   }
   T.audio = {
     music: function (path, name, loop) {
       if (A.music) A.stop(A.music);
-      A.music = voice(0, loop);
+      A.music = voice(0, loop, name);
       A.play(A.music, path, name, "music", A.gains.music || (A.context(), A.gains.music));
     },
     musicCall: function (what) {
@@ -294,12 +538,17 @@
     },
     effect: function (id, path, name, loop) {
       var ctx = A.context();
-      // Before the first touch the browser holds all sound back; a one-shot effect would
-      // play late, so it is skipped; loops start once sound is allowed.
-      if (!ctx || (!loop && ctx.state !== "running")) return;
-      var v = voice(id, loop);
+      if (!ctx) return;
+      // Before sound is allowed a one-shot effect would play late: it is kept for the
+      // unlocking touch instead. Loops start once sound is allowed.
+      if (!loop && !A.allowed()) {
+        A.held.push({ path: path, name: name, at: performance.now() });
+        if (A.held.length > 2) A.held.shift();
+        return;
+      }
+      var v = voice(id, loop, name);
       A.effects.set(id, v);
-      A.play(v, path, name, "sound", A.gains.effects);
+      A.play(v, path, name, "sound", A.gains.effects, loop ? 0 : performance.now() + 400);
     },
     effectCall: function (what, id) {
       if (what === "stop") {
@@ -315,11 +564,37 @@
       if (what === "stop-all") A.effects.clear();
     },
     state: function () { return A.ctx ? A.ctx.state : "none"; },
+    // What was played, for the tests: {name, at} of each sound started.
+    started: [],
   };
-  // Browsers allow sound from the first touch, click or key on.
+  // A new screen runs: what was asked for before it was built (`since`, the page's clock)
+  // belonged to the old one and is no longer due.
+  T.screenChanged = function (since) {
+    A.held = A.held.filter(function (h) { return h.at >= since; });
+  };
+  // The first touch, click or key: sound is switched on, and what the screen held back plays.
   function unlock() {
     var ctx = A.context();
-    if (ctx && ctx.state !== "running") ctx.resume();
+    if (!ctx || ctx.state === "running" || A.unlocking) return;
+    A.unlocking = true;
+    // Some browsers switch sound on only for a sound started inside the gesture itself.
+    try {
+      var silent = ctx.createBufferSource();
+      silent.buffer = ctx.createBuffer(1, 1, 22050);
+      silent.connect(ctx.destination);
+      silent.start(0);
+    } catch (e) {}
+    var held = A.held;
+    A.held = [];
+    held.forEach(function (h) {
+      var v = voice(0, false, h.name);
+      log("web: sound held back until the first touch: \"" + h.name + "\"");
+      A.play(v, h.path, h.name, "sound", A.gains.effects, performance.now() + 1000);
+    });
+    Promise.resolve(ctx.resume()).then(function () {
+      A.unlocking = false;
+      log("web: sound allowed");
+    }, function () { A.unlocking = false; });
   }
   ["pointerdown", "keydown", "touchend"].forEach(function (type) {
     window.addEventListener(type, unlock, true);
@@ -399,18 +674,74 @@
       var query = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
       query.addEventListener("change", function () { refit(); tellDensity(); watchRatio(); }, { once: true });
     })();
-    // The browser's back button is the game's Back key: the page keeps one entry of
-    // history above its own and puts it back after each press.
-    T.historyBefore = history.length;
-    history.replaceState({ tidepool: "base" }, "");
-    history.pushState({ tidepool: "game" }, "");
-    window.addEventListener("popstate", function () {
-      if (T.leaving) return;
-      history.pushState({ tidepool: "game" }, "");
+    T.setUpHistory();
+  };
+
+  // ---- the browser's back button, and leaving ----
+  // The page keeps two entries of history: "base", and "game" above it. Back from "game"
+  // lands on "base": the page puts "game" back and the game gets its Back key. Leaving goes
+  // back past both. Each entry's state says whether a page came before the game in this tab;
+  // a reload or a restored tab finds the page on its own entries already and adds none.
+  function ours(state) { return !!(state && (state.tidepool === "base" || state.tidepool === "game")); }
+  T.setUpHistory = function () {
+    var s = history.state;
+    if (ours(s)) {
+      T.before = !!s.before;
+      if (s.tidepool === "base") history.pushState({ tidepool: "game", before: T.before }, "");
+    } else {
+      T.before = history.length > 1;
+      history.replaceState({ tidepool: "base", before: T.before }, "");
+      history.pushState({ tidepool: "game", before: T.before }, "");
+    }
+    window.addEventListener("popstate", function (e) {
+      if (T.leaving) {
+        // Still on one of the page's entries: on past it.
+        if (ours(e.state)) history.back();
+        return;
+      }
+      if (e.state && e.state.tidepool === "game") return;  // forward onto the game again
+      history.pushState({ tidepool: "game", before: T.before }, "");
       if (T.dialogOpen()) T.closeDialog("back");
       else if (Module._tidepool_back) Module._tidepool_back();
     });
+    // Back in this tab after leaving (the browser kept the page): the game again.
+    window.addEventListener("pageshow", function (e) {
+      if (!e.persisted) return;
+      T.leaving = false;
+      clearTimeout(T.leaveTimer);
+      onGameEntry();
+    });
+    window.addEventListener("pagehide", function () { clearTimeout(T.leaveTimer); });
   };
+  function onGameEntry() {
+    if (!(history.state && history.state.tidepool === "game")) history.pushState({ tidepool: "game", before: T.before }, "");
+  }
+  T.installed = function () {
+    return !!(navigator.standalone || (window.matchMedia && (matchMedia("(display-mode: standalone)").matches ||
+      matchMedia("(display-mode: fullscreen)").matches || matchMedia("(display-mode: minimal-ui)").matches)));
+  };
+  function leave() {
+    log("web: leaving");
+    if (T.before) {
+      T.leaving = true;
+      history.go(history.state && history.state.tidepool === "base" ? -1 : -2);
+      // Still here long after: the browser did not go (the game carries on, its Back key too).
+      clearTimeout(T.leaveTimer);
+      T.leaveTimer = setTimeout(function () {
+        T.leaving = false;
+        onGameEntry();
+        log("web: still here after leaving");
+      }, 5000);
+      return;
+    }
+    // Nothing came before the game in this tab or window: there is nowhere to go back to.
+    if (T.installed()) {
+      try { window.close(); } catch (e) {}
+      dialog("closed", "You can close Tidepool Salon now.", [{ label: "OK", action: function () {} }]);
+    } else {
+      dialog("closed", "You can close this page now.", [{ label: "OK", action: function () {} }]);
+    }
+  }
 
   // ---- the host's requests: dialogs and the parental gate ----
   var overlay = null;
@@ -460,22 +791,81 @@
     if (e.key === "Escape" || e.key === "Backspace") { e.preventDefault(); T.closeDialog("escape"); }
   }, true);
 
-  // A grown-up's task before anything that leaves the game: a written sum to pick the
-  // answer of. A wrong pick, Back or 20 seconds without an answer go back to the game.
-  T.gate = function (then) {
-    var a = 3 + Math.floor(Math.random() * 7), b = 3 + Math.floor(Math.random() * 7);
-    var answers = [a + b];
-    while (answers.length < 4) {
-      var x = a + b + Math.floor(Math.random() * 9) - 4;
-      if (x > 0 && answers.indexOf(x) < 0) answers.push(x);
+  // A grown-up's task before anything that leaves the game: three digits written as words,
+  // to be entered in order on a number pad whose keys are laid out anew each time (a child
+  // who cannot read them passes by chance once in a thousand). A wrong answer shows a new
+  // task only after a few seconds; Back or 30 seconds without an answer return to the game.
+  var WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+  T.gateWait = 3000;
+  function randomInt(n) {
+    if (window.crypto && crypto.getRandomValues) {
+      var a = new Uint32Array(1);
+      crypto.getRandomValues(a);
+      return a[0] % n;
     }
-    answers.sort(function (x, y) { return x - y; });
+    return Math.floor(Math.random() * n);
+  }
+  T.gate = function (then) {
     var fail = function () { log("web: parental gate not passed"); };
-    var o = dialog("gate", "For grown-ups: what is " + a + " + " + b + "?",
-      answers.map(function (n) {
-        return { label: String(n), action: n === a + b ? function () { log("web: parental gate passed"); then(); } : fail };
-      }), fail);
-    o.timer = setTimeout(function () { T.closeDialog("timeout"); }, 20000);
+    var o = dialog("gate", "For grown-ups: enter these numbers.",
+      [{ label: "Back to the game", action: fail }], fail);
+    var box = o.el.querySelector(".box");
+    var words = document.createElement("p");
+    words.className = "gate-words";
+    var shown = document.createElement("p");
+    shown.className = "gate-entered";
+    var pad = document.createElement("div");
+    pad.className = "gate-pad";
+    box.insertBefore(pad, box.querySelector(".buttons"));
+    box.insertBefore(shown, pad);
+    box.insertBefore(words, shown);
+    var task = [], entered = [];
+    function newTask() {
+      task = [randomInt(10), randomInt(10), randomInt(10)];
+      entered = [];
+      words.textContent = task.map(function (d) { return WORDS[d]; }).join("  \u00b7  ");
+      shown.textContent = "_ _ _";
+      var keys = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9];
+      for (var i = keys.length - 1; i > 0; i--) {
+        var j = randomInt(i + 1), t = keys[i];
+        keys[i] = keys[j];
+        keys[j] = t;
+      }
+      pad.textContent = "";
+      keys.forEach(function (d) {
+        var b = document.createElement("button");
+        b.textContent = String(d);
+        b.dataset.digit = String(d);
+        b.addEventListener("click", function () { press(d); });
+        pad.appendChild(b);
+      });
+      o.el.dataset.state = "task";
+    }
+    function press(d) {
+      if (o.el.dataset.state !== "task" || overlay !== o) return;
+      entered.push(d);
+      shown.textContent = entered.join(" ") + " _".repeat(3 - entered.length);
+      if (entered.length < 3) return;
+      if (entered.join() === task.join()) {
+        log("web: parental gate passed");
+        T.closeDialog("passed");
+        then();
+        return;
+      }
+      log("web: parental gate: wrong answer");
+      o.el.dataset.state = "wrong";
+      words.textContent = "That was not it. A new task comes in a moment.";
+      pad.querySelectorAll("button").forEach(function (b) { b.disabled = true; });
+      clearTimeout(o.wrongTimer);
+      o.wrongTimer = setTimeout(function () { if (overlay === o) newTask(); }, T.gateWait);
+    }
+    var closeFirst = o.onClose;
+    o.onClose = function (why) {
+      clearTimeout(o.wrongTimer);
+      if (why !== "passed" && closeFirst) closeFirst(why);
+    };
+    newTask();
+    o.timer = setTimeout(function () { T.closeDialog("timeout"); }, 30000);
   };
 
   function stamp() {
@@ -512,17 +902,6 @@
         });
     } else {
       download(blob, name);
-    }
-  }
-  function leave() {
-    T.leaving = true;
-    log("web: leaving");
-    // Two steps back: past the page's own Back entry to the page before the game.
-    if (T.historyBefore > 1) {
-      history.go(-2);
-    } else {
-      T.leaving = false;
-      dialog("closed", "You can close this page now.", [{ label: "OK", action: function () {} }]);
     }
   }
   T.host = {

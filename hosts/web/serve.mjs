@@ -4,7 +4,9 @@
 // of it (.., symbolic links, encoded tricks) are refused.
 //   node hosts/web/serve.mjs FOLDER [PORT]   (PORT 0: any free port)
 //
-// Every answer carries validators (ETag, Last-Modified), so a revisit is answered 304.
+// Every answer carries validators (ETag, Last-Modified), so a revisit is answered 304. A file
+// with a compressed twin beside it (NAME.gz, as the build writes for the code) is sent
+// compressed to a browser that takes gzip.
 // Files whose names hold their content's digest (name.0123456789abcdef.ext, as the build
 // names the assets) never change and may be kept a year. When the process runs out of
 // file descriptors it answers 503 and goes on serving; it holds at most a bounded number
@@ -60,6 +62,17 @@ export function connectionBound() {
   return Math.max(4, Math.min(512, Math.floor((soft - 24) / 2)));
 }
 
+const BUSY_NOW = Symbol("busy");
+// The file's stat, null when there is no such file, BUSY_NOW when it cannot be asked now.
+async function stat_(file) {
+  try {
+    const st = await fs.stat(file);
+    return st.isFile() ? st : null;
+  } catch (e) {
+    return BUSY.has(e.code) ? BUSY_NOW : null;
+  }
+}
+
 function etagOf(stat) {
   return `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
 }
@@ -104,14 +117,27 @@ export async function startServer(folder, port = 0, options = {}) {
       return plain(res, 503, "busy, try again\n", { "Retry-After": "1" });
     }
     if (!found) return plain(res, readable ? 404 : 405, "not found\n");
-    const { file, stat } = found;
-    const etag = etagOf(stat);
+    let { file, stat } = found;
     const headers = {
       "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
       "Cache-Control": IMMUTABLE.test(file) ? "public, max-age=31536000, immutable" : "no-cache",
-      ETag: etag,
-      "Last-Modified": new Date(stat.mtimeMs).toUTCString(),
     };
+    let etag = etagOf(stat);
+    if (!file.endsWith(".gz")) {
+      const twin = await stat_(file + ".gz");
+      if (twin === BUSY_NOW) return plain(res, 503, "busy, try again\n", { "Retry-After": "1" });
+      if (twin) {
+        headers.Vary = "Accept-Encoding";
+        if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+          file += ".gz";
+          stat = twin;
+          etag = etagOf(stat).replace(/"$/, '-gz"');
+          headers["Content-Encoding"] = "gzip";
+        }
+      }
+    }
+    headers.ETag = etag;
+    headers["Last-Modified"] = new Date(stat.mtimeMs).toUTCString();
     if (notModified(req, etag, stat.mtimeMs)) {
       res.writeHead(304, headers);
       return res.end();

@@ -266,3 +266,28 @@ TEST(Navigation, WithoutAScreenBuilderNoScreenIsBuilt) {
 }
 
 }  // namespace
+
+namespace {
+bool g_titleFilesIn = false;
+bool titleWaits(ScreenId id) { return id != ScreenId::Title || g_titleFilesIn; }
+}  // namespace
+
+// A host whose files arrive while the game runs holds a change of screen back until that
+// screen's files are in: the running screen goes on meanwhile, no other change is taken,
+// and the screen is shown in the first frame after they came.
+TEST_F(Shell, AChangeOfScreenWaitsForTheScreensFiles) {
+  g_titleFilesIn = false;
+  setScreenReadiness(titleWaits);
+  lifecycle::rendererInit(768, 1024);
+  frames(120);  // the splash has asked for the title after 1.5 s
+  EXPECT_EQ(running(), "SplashScreen");
+  EXPECT_TRUE(screenChangePending());
+  EXPECT_FALSE(goToScreen(ScreenId::ActivitySelection));
+  frames(30);
+  EXPECT_EQ(running(), "SplashScreen");
+  g_titleFilesIn = true;
+  frames(2);
+  EXPECT_EQ(running(), "Main_screen");
+  EXPECT_FALSE(screenChangePending());
+  setScreenReadiness(nullptr);
+}

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The engine side keeps ids and volumes and finds the files; the JavaScript half
 // (hosts/web/runtime.js, Module.tidepool.audio) decodes each file once with
-// decodeAudioData and plays it on a gain node for music or one for effects.
+// decodeAudioData and plays it on a gain node for music or one for effects. A sound whose
+// file the page is still downloading is handed over too: the page plays it when it arrives
+// (music), or only if it arrives at once (an effect).
 #include "engine/audio/web/web_audio.h"
 
 #include <emscripten.h>
@@ -22,6 +24,10 @@ EM_JS(void, js_effect, (unsigned id, const char* path, const char* name, int loo
       { Module.tidepool.audio.effect(id >>> 0, UTF8ToString(path), UTF8ToString(name), !!loop); });
 EM_JS(void, js_effect_call, (const char* what, unsigned id),
       { Module.tidepool.audio.effectCall(UTF8ToString(what), id >>> 0); });
+// 1 when the page is downloading the asset file `name` (it is not in the asset folder yet).
+EM_JS(int, js_asset_coming, (const char* name), {
+  return Module.tidepool.files && Module.tidepool.files.coming(UTF8ToString(name)) ? 1 : 0;
+});
 
 class WebAudio final : public AudioEngine {
  public:
@@ -68,10 +74,14 @@ class WebAudio final : public AudioEngine {
   float getEffectsVolume() const override { return effectsVolume_; }
 
  private:
-  // Full path of an asset, or "" after one log line (resolveAsset logs refused names itself).
+  // Full path of an asset (where it will be, for one still on its way), or "" after one log
+  // line (resolveAsset logs refused names itself).
   static std::string findFile(const char* kind, const std::string& file) {
     std::string path = resolveAsset(file);
-    if (path.empty() && isSafeAssetName(file)) log("%s \"%s\": file not found", kind, file.c_str());
+    if (path.empty() && isSafeAssetName(file)) {
+      if (js_asset_coming(file.c_str())) return assetRoot() + file;
+      log("%s \"%s\": file not found", kind, file.c_str());
+    }
     return path;
   }
 
