@@ -14,7 +14,7 @@
 // animation frame the page waits for the GPU (a one-pixel read-back, not timed), so
 // neither the frame nor the floor pays for the browser's compositing of the last one.
 import { execFileSync } from "node:child_process";
-import { statSync } from "node:fs";
+import { readdirSync, statSync } from "node:fs";
 import path from "node:path";
 
 import { launchBrowser, requireBuild, root, site, startServer } from "./support.mjs";
@@ -26,8 +26,9 @@ const mb = (n) => (n / 1048576).toFixed(2) + " MB";
 
 requireBuild();
 const code = size("tidepool.wasm") + size("tidepool.js");
+const assets = readdirSync(path.join(site, "assets")).reduce((n, f) => n + size(path.join("assets", f)), 0);
 console.log(`download: tidepool.wasm + tidepool.js ${mb(code)} (limit 1.5 MB); ` +
-            `asset pack tidepool.data ${mb(size("tidepool.data"))} with its index tidepool-data.js ${mb(size("tidepool-data.js"))}`);
+            `assets ${mb(assets)} with their list tidepool-files.js ${mb(size("tidepool-files.js"))}`);
 
 const server = await startServer(site);
 const browser = await launchBrowser();

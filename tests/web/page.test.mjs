@@ -56,14 +56,21 @@ async function touchUntil(p, line) {
   assert.fail(`no "${line}" after touching ${p.x},${p.y}\n${(await lines()).join("\n")}`);
 }
 
+const WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+// The grown-up's task: the digits written as words, typed on the pad.
+async function gateDigits() {
+  await page.waitForSelector(".overlay[data-kind=gate][data-state=task]");
+  const words = await page.$eval(".overlay[data-kind=gate] .gate-words", (el) => el.textContent);
+  return words.split("\u00b7").map((w) => WORDS.indexOf(w.trim()));
+}
+async function pressDigits(digits) {
+  for (const d of digits) await page.click(`.overlay[data-kind=gate] .gate-pad button[data-digit="${d}"]`);
+}
 async function answerGate() {
-  await page.waitForSelector(".overlay[data-kind=gate]");
-  const q = await page.$eval(".overlay[data-kind=gate] p", (el) => el.textContent);
-  const [, a, b] = /what is (\d+) \+ (\d+)\?/.exec(q);
-  const buttons = await page.$$(".overlay[data-kind=gate] button");
-  for (const btn of buttons)
-    if ((await btn.evaluate((el) => el.textContent)) === String(+a + +b)) return btn.click();
-  assert.fail("no right answer among the buttons: " + q);
+  const digits = await gateDigits();
+  assert.equal(digits.length, 3);
+  assert.ok(digits.every((d) => d >= 0), String(digits));
+  await pressDigits(digits);
 }
 
 test("touch, mouse, keys and the back button play the game; the page's dialogs answer", async () => {

@@ -25,12 +25,15 @@ export function requireBuild() {
 
 export { startServer };
 
-export async function launchBrowser() {
+// `extraArgs`: more of Chromium's switches (a browser without WebGL, one that holds sound
+// back until a gesture).
+export async function launchBrowser(extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: "new",
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox",
-           "--disable-dev-shm-usage"],
+    // Chromium refuses to start as root with its sandbox; as anyone else it keeps it.
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-dev-shm-usage",
+           ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []), ...extraArgs],
   });
 }
 
