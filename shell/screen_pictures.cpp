@@ -68,8 +68,8 @@ void prefetchFor(const std::vector<std::string>& names, reef::Node* host);
 // its midpoint and goes only then).
 void scheduleRelease(ScreenId id, reef::Scene* scene) {
   // Without the worker a picture let go would be decoded again in the frame that builds
-  // its next screen; a build without threads (the browser's, whose page holds every picture
-  // decoded anyway) keeps them all.
+  // its next screen; a build that decodes nothing ahead keeps them all. (The browser's
+  // decodes ahead between frames.)
   if (!reef::PicturePrefetch::decodesAhead()) return;
   scene->scheduleOnce(
       "release pictures",

@@ -4,7 +4,8 @@
 #   tools/web.sh              builds it into build-web/site (a static folder: any web server
 #                             can serve it; every path in it is relative)
 #   tools/web.sh serve [PORT] serves build-web/site on http://127.0.0.1:PORT/ (default 8080)
-# The pictures and sounds are the native build's (build/assets, built first when missing;
+# The pictures and sounds, and the list of each screen's pictures, are the native build's
+# (build/assets, built first when missing;
 # TIDEPOOL_ASSETS_DIR points elsewhere). Needs Debian's emscripten (tools/install-deps.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,11 +23,13 @@ case "${1:-build}" in
 esac
 
 assets=${TIDEPOOL_ASSETS_DIR:-$root/build/assets}
-if [ ! -f "$assets/Potrait.png" ]; then
-  if [ -n "${TIDEPOOL_ASSETS_DIR:-}" ]; then echo "web.sh: $assets holds no game assets" >&2; exit 2; fi
+# The page fetches each screen's pictures by the lists the native build records
+# (screen_pictures.txt, beside the pictures).
+if [ ! -f "$assets/Potrait.png" ] || [ ! -f "$assets/screen_pictures.txt" ]; then
+  if [ -n "${TIDEPOOL_ASSETS_DIR:-}" ]; then echo "web.sh: $assets holds no game assets and their lists" >&2; exit 2; fi
   echo "== native assets ($assets)"
   cmake -S "$root" -B "$root/build" -DTIDEPOOL_BUILD_ASSETS=ON >/dev/null
-  cmake --build "$root/build" --target assets -j"$jobs"
+  cmake --build "$root/build" --target screen_pictures -j"$jobs"
 fi
 
 echo "== web build ($out)"

@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -33,7 +32,6 @@
 #include "hosts/common/script.h"
 #include "shell/host_bridge.h"
 #include "shell/navigation.h"
-#include "shell/screen_pictures.h"
 
 namespace {
 
@@ -337,18 +335,6 @@ EMSCRIPTEN_KEEPALIVE void tidepool_density(double ratio) { g.game.setPixelDensit
 // The browser's own back button (the page keeps a history entry for it).
 EMSCRIPTEN_KEEPALIVE void tidepool_back() {
   if (!g.test) g.game.back();
-}
-
-// The pictures a screen loads when it is built and those it may load later (asset names,
-// one a line; malloc'ed, the page frees it).
-EMSCRIPTEN_KEEPALIVE char* tidepool_screen_pictures(int id) {
-  if (id < int(ScreenId::Splash) || id > int(ScreenId::DressUp)) return nullptr;
-  std::string text;
-  for (const std::string& n : screenPicturesNow(ScreenId(id))) text += n + "\n";
-  for (const std::string& n : laterPictures(ScreenId(id))) text += n + "\n";
-  char* out = static_cast<char*>(std::malloc(text.size() + 1));
-  if (out) std::memcpy(out, text.c_str(), text.size() + 1);
-  return out;
 }
 
 // A line for the game's log, from the page.

@@ -4,8 +4,8 @@
 #   make_site.py SITE ASSETS CODE_DIR HOST_DIR
 # - assets/NAME.DIGEST.EXT: every built asset file, named by the first 16 hex digits of its
 #   SHA-256, so that a changed picture is a new file and an unchanged one keeps its name;
-# - tidepool-files.js: the list the page fetches them by (asset name -> file, size), and the
-#   build's version;
+# - tidepool-files.js: the list the page fetches them by (asset name -> file, size), each
+#   screen's pictures (from the native build's screen_pictures.txt) and the build's version;
 # - the page, its code, the manifest and the icons;
 # - sw.js: the offline copy's worker with the version and the list of every file;
 # - NAME.gz beside the code and the list: the same compressed, for servers that send it so.
@@ -28,6 +28,25 @@ def digest(path):
         for block in iter(lambda: f.read(1 << 20), b""):
             h.update(block)
     return h.hexdigest()
+
+
+# Screens in the order the game numbers them (ScreenId), as screen_pictures.txt names them.
+SCREENS = ["splash", "title", "activity_selection", "spa", "make_up", "dress_up"]
+
+
+def screen_lists(assets):
+    """The pictures each screen loads when it is built, in load order, by screen number."""
+    lists = [[] for _ in SCREENS]
+    with open(os.path.join(assets, "screen_pictures.txt")) as f:
+        for n, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split(" ")
+            if len(fields) != 2 or fields[0] not in SCREENS:
+                sys.exit("make_site.py: screen_pictures.txt line %d is no screen and picture: %r" % (n, line))
+            lists[SCREENS.index(fields[0])].append(fields[1])
+    return lists
 
 
 def main():
@@ -74,8 +93,8 @@ def main():
     with open(os.path.join(site, "tidepool-files.js"), "w") as out:
         out.write("// The build's asset files (written by hosts/web/make_site.py).\n")
         out.write("var TIDEPOOL_FILES = ")
-        json.dump({"version": version, "files": files, "shell": shell}, out, sort_keys=True,
-                  separators=(",", ":"))
+        json.dump({"version": version, "files": files, "shell": shell, "screens": screen_lists(assets)},
+                  out, sort_keys=True, separators=(",", ":"))
         out.write(";\n")
 
     # The code and the file list have compressed twins, sent to browsers that take gzip.

@@ -207,22 +207,11 @@
     5: /^(crown|dress|necklace|d_eyeShadow|Dressup_eye|Dressup_eyeless|Dressup_lips|Dressup_blusher|d_hair|earring|Tail)_\d+\.png$/,
   };
   var lists = null;
-  function screenList(id) {
-    var p = Module._tidepool_screen_pictures(id);
-    if (!p) return [];
-    var names = UTF8ToString(p).split("\n").filter(Boolean);
-    Module._free(p);
-    return names;
-  }
   function byKind(re) { return F.all().filter(function (n) { return re.test(n); }); }
-  // What a screen needs before it is shown. The splash draws the title's backdrop around
-  // itself, and the particle files (small) come first of all; the activities need every
-  // picture a choice or a tool may load there, and the pictures no list names (shown by a
-  // later touch); every screen after the title needs the sounds.
   T.screenNeeds = function (id) {
     if (!lists) {
       lists = {};
-      for (var i = 0; i <= 5; i++) lists[i] = screenList(i);
+      for (var i = 0; i <= 5; i++) lists[i] = (listing.screens || [])[i] || [];
       var named = new Set();
       for (var j = 0; j <= 5; j++) lists[j].forEach(function (n) { named.add(n); });
       lists.items = {};
@@ -237,7 +226,7 @@
     var out;
     if (id === SPLASH) out = lists.data.concat(lists[SPLASH], [MARGINS]);
     else if (id === TITLE) out = lists.data.concat(lists[TITLE]);
-    else if (id === SELECTION) out = lists[SELECTION].concat(lists.sounds);
+    else if (id === SELECTION) out = lists[SELECTION].concat(lists.unnamed, lists.sounds);
     else out = lists[id].concat(lists.items[id] || [], lists.unnamed, lists.sounds);
     return out.filter(function (n, i) { return out.indexOf(n) === i; });
   };

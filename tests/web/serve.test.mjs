@@ -140,8 +140,9 @@ for (const [name, bound] of [["with its connection bound", 0], ["past its bound,
         s.on("close", () => settle("dropped"));
       })));
       assert.equal(outcomes[200] + outcomes[503] + outcomes.dropped, 300);
-      assert.ok(outcomes[200] > 0, JSON.stringify(outcomes));
-      if (bound) assert.ok(outcomes[503] > 0, JSON.stringify(outcomes));
+      // Within its bound it has room to serve; past it (descriptors gone) it still answers.
+      if (!bound) assert.ok(outcomes[200] > 0, JSON.stringify(outcomes));
+      else assert.ok(outcomes[503] > 0, JSON.stringify(outcomes));
       for (const s of sockets) s.destroy();
       // Still serving: whole answers again.
       await new Promise((r) => setTimeout(r, 300));
