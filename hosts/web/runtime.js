@@ -198,9 +198,21 @@
   // Screens by the game's number: the splash, the title, the activity selection, the spa,
   // make-up and dress-up.
   var SPLASH = 0, TITLE = 1, SELECTION = 2, ACTIVITIES = [3, 4, 5];
-  // The picture the game draws around a screen that has no backdrop of its own (the splash):
-  // the title's (shell/backdrop.cpp).
-  var MARGINS = "main_baclground.png";
+  // Around the game's frame the margin painter (shell/backdrop.cpp) draws the world that
+  // goes on around the screen's background: four strips named after it, loaded when they
+  // are first drawn. They belong to the screen of their background.
+  var STRIPS = ["_top", "_bottom", "_left", "_right"];
+  function withStrips(names) {
+    var out = [];
+    names.forEach(function (n) {
+      out.push(n);
+      STRIPS.forEach(function (s) {
+        var strip = n.replace(/\.png$/i, s + ".png");
+        if (strip !== n && F.known(strip)) out.push(strip);
+      });
+    });
+    return out;
+  }
   // Pictures a child's choices load in make-up and dress-up (the items of their lists).
   var ITEMS = {
     4: /^(M_eyeShadow|m_eye|m_lips|M_eyeLess|makeup_blusher|m_hair)_\d+\.png$/,
@@ -211,7 +223,7 @@
   T.screenNeeds = function (id) {
     if (!lists) {
       lists = {};
-      for (var i = 0; i <= 5; i++) lists[i] = (listing.screens || [])[i] || [];
+      for (var i = 0; i <= 5; i++) lists[i] = withStrips((listing.screens || [])[i] || []);
       var named = new Set();
       for (var j = 0; j <= 5; j++) lists[j].forEach(function (n) { named.add(n); });
       lists.items = {};
@@ -224,7 +236,7 @@
       lists.data = F.all().filter(function (n) { return !/\.(png|mp3|ogg|wav)$/i.test(n); });
     }
     var out;
-    if (id === SPLASH) out = lists.data.concat(lists[SPLASH], [MARGINS]);
+    if (id === SPLASH) out = lists.data.concat(lists[SPLASH]);
     else if (id === TITLE) out = lists.data.concat(lists[TITLE]);
     else if (id === SELECTION) out = lists[SELECTION].concat(lists.unnamed, lists.sounds);
     else out = lists[id].concat(lists.items[id] || [], lists.unnamed, lists.sounds);
