@@ -177,7 +177,7 @@
     if (F.done) return;
     if (F.failed.size || F.present.size < Object.keys(listing.files).length) return;
     F.done = true;
-    log("web: every asset file is in");
+    if (!T.config.test) log("web: every asset file is in");  // a test run has them before it starts
     var c = offlineCache();
     if (!c) return;
     c.then(function (cache) {
