@@ -263,7 +263,7 @@
       log("web: waiting for the screen's files");
       F.when(needs).catch(function () {
         T.message("failed", "Part of the game could not be downloaded. Check the connection and try again.",
-          function () { T.hideMessage(); showLoading(true); F.retry(); });
+          function () { T.hideMessage(); waitingFor = null; F.retry(); });  // asked again next frame
       });
       clearTimeout(T.waitTimer);
       T.waitTimer = setTimeout(function () { if (waitingFor !== null) { showLoading(true); watchProgress(); } }, 300);

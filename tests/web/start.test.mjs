@@ -4,7 +4,7 @@
 // without WebGL (a plain message, and nothing downloaded for nothing); and a server that
 // fails the downloads (a message with a button that tries again).
 import assert from "node:assert/strict";
-import { cpSync, mkdtempSync, renameSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, renameSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -72,25 +72,46 @@ test("without WebGL the page says so at once, and downloads nothing more", async
   }
 });
 
-test("a download that fails shows a message with a button that tries again", async () => {
-  const copy = mkdtempSync(path.join(os.tmpdir(), "tidepool-site-"));
-  cpSync(site, copy, { recursive: true });
-  renameSync(path.join(copy, "assets"), path.join(copy, "gone"));
-  const broken = await startServer(copy);
-  const browser = await launchBrowser();
-  try {
-    const page = await browser.newPage();
-    await page.goto(`${broken.address}index.html?trace`);
-    await page.waitForSelector("#message[data-kind=failed]:not([hidden])", { timeout: 30000 });
-    assert.match(await page.$eval("#message-text", (el) => el.textContent), /could not be downloaded/);
-    assert.equal(await page.$eval("#message-retry", (el) => el.hidden), false);
-    renameSync(path.join(copy, "gone"), path.join(copy, "assets"));
-    await page.click("#message-retry");
+// What is missing, and how the page is brought to need it: the first download, or the
+// activity selection's backdrop, needed once Play is touched.
+const failures = [
+  ["the first download", (copy) => [path.join(copy, "assets"), path.join(copy, "gone")], null],
+  ["a later screen's picture", (copy) => {
+    const f = readdirSync(path.join(copy, "assets")).find((n) => /^Level_background\.[0-9a-f]{16}\.png$/.test(n));
+    return [path.join(copy, "assets", f), path.join(copy, f)];
+  }, async (page) => {
     await reached(page, "scene: Main_screen");
-    assert.equal(await page.$eval("#message", (el) => el.hidden), true);
-  } finally {
-    await browser.close();
-    await broken.close();
-    rmSync(copy, { recursive: true, force: true });
-  }
-});
+    // Play, until the game takes it (its button slides in first).
+    for (let i = 0; i < 40 && !(await page.$("#message:not([hidden])")); i++) {
+      await page.touchscreen.tap(places.kPlay.x, places.kPlay.y);
+      await new Promise((r) => setTimeout(r, 500));
+    }
+  }],
+];
+for (const [what, missing, bring] of failures) {
+  test(`a download that fails (${what}) shows a message with a button that tries again`, async () => {
+    const copy = mkdtempSync(path.join(os.tmpdir(), "tidepool-site-"));
+    cpSync(site, copy, { recursive: true });
+    const [from, to] = missing(copy);
+    renameSync(from, to);
+    const broken = await startServer(copy);
+    const browser = await launchBrowser();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 768, height: 1024, hasTouch: true });
+      await page.goto(`${broken.address}index.html?trace`);
+      if (bring) await bring(page);
+      await page.waitForSelector("#message[data-kind=failed]:not([hidden])", { timeout: 30000 });
+      assert.match(await page.$eval("#message-text", (el) => el.textContent), /could not be downloaded/);
+      assert.equal(await page.$eval("#message-retry", (el) => el.hidden), false);
+      renameSync(to, from);
+      await page.click("#message-retry");
+      await reached(page, bring ? "scene: Level_screen" : "scene: Main_screen");
+      assert.equal(await page.$eval("#message", (el) => el.hidden), true);
+    } finally {
+      await browser.close();
+      await broken.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
+}
