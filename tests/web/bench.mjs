@@ -154,7 +154,10 @@ async function playJourney(browser, withFloor) {
   return r;
 }
 
-// Busy states: frame ÷ floor per part, min and median; the median frame and floor.
+// Busy states: frame ÷ floor per part, min and median; the median frame and floor. The
+// browser's first journey runs slower throughout (frames and floors alike, about 1.5 times
+// on SwiftShader), so it is played once untimed before the one measured.
+await playJourney(browser, true);
 const web = await playJourney(browser, true);
 const states = j.windows.map((w) => {
   const idx = [];
