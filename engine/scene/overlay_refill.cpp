@@ -115,7 +115,8 @@ std::vector<Rect> OverlayRefill::opaqueParts(const Sprite* s) {
     return out;
   // Drawn over anything, an opaque texel under these blends leaves alpha 1.
   BlendFunc b = s->getBlendFunc();
-  if (!(b.dst == BlendFactor::OneMinusSrcAlpha && (b.src == BlendFactor::One || b.src == BlendFactor::SrcAlpha)))
+  if (!(b.dst == BlendFactor::OneMinusSrcAlpha &&
+        (b.src == BlendFactor::One || b.src == BlendFactor::SrcAlpha)))
     return out;
   AffineTransform m = s->nodeToParentTransform();
   if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return out;

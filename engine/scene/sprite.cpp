@@ -27,7 +27,8 @@ Tint premultipliedTint(Color3B c, uint8_t opacity) {
 // True when a transparent source leaves the destination as it is under this blend, so the
 // fully transparent parts of a picture need not be drawn.
 bool keepsUnderTransparent(BlendFunc b) {
-  return b.dst == BlendFactor::One || b.dst == BlendFactor::OneMinusSrcAlpha || b.dst == BlendFactor::OneMinusSrcColor;
+  return b.dst == BlendFactor::One || b.dst == BlendFactor::OneMinusSrcAlpha ||
+         b.dst == BlendFactor::OneMinusSrcColor;
 }
 
 // True when a source of alpha 1 simply replaces the destination under this blend, so that

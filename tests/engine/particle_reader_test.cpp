@@ -89,7 +89,8 @@ TEST_F(ParticleReader, BlendFactorsOutsideTheirEnumsGetTheDefaults) {
       {"1", "771", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}},
       {"0", "768", {BlendFactor::Zero, BlendFactor::SrcColor}},
       {"774", "775", {BlendFactor::DstColor, BlendFactor::OneMinusDstColor}},
-      {"770", "772", {BlendFactor::One, BlendFactor::DstAlpha}},  // source alpha would apply alpha twice
+      // source alpha would apply alpha twice
+      {"770", "772", {BlendFactor::One, BlendFactor::DstAlpha}},
       {"-1", "-1", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}},
       {"-1e30", "1e30", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}},
       {"4294967296", "5e9", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}},

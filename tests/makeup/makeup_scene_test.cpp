@@ -93,7 +93,8 @@ TEST_F(MakeUpTest, DrawingOrderBackToFront) {
     }
   EXPECT_NE(dynamic_cast<SettingPannel*>(m->settingPanel), nullptr);
   EXPECT_EQ(m->settingPanel->getZOrder(), 200);
-  EXPECT_EQ(m->brush->getBlendFunc(), (BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}));
+  EXPECT_EQ(m->brush->getBlendFunc(),
+            (BlendFunc{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}));
   EXPECT_EQ(m->paintTexture->pixelsWide(), 768);
   EXPECT_EQ(m->paintTexture->pixelsHigh(), 1024);
 }

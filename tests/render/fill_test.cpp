@@ -289,7 +289,8 @@ TEST_F(Fill, HoleFillingOverlayOnTheFrameCostsNothing) {
   Texture* foam = solid(16, 16, 0, 255, 0, 255);
   auto draw = [&](bool overlay) {
     r->beginFrame();
-    quad(*r, face, 8, 8, 16, 16, {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});  // erases the frame
+    quad(*r, face, 8, 8, 16, 16,
+         {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});  // erases the frame
     quad(*r, face, 0, 0, 16, 16);
     if (overlay) quad(*r, foam, 4, 4, 24, 24, {BlendFactor::OneMinusDstAlpha, BlendFactor::One});
     r->endFrame();

@@ -260,7 +260,8 @@ TEST_F(SpaTest, SnapshotShowsTheActiveToolsOverlay) {
       bool shown = o == c.overlay;
       EXPECT_EQ((s->*o)->isVisible(), shown) << c.tool;
       if (shown) {
-        EXPECT_EQ((s->*o)->getBlendFunc(), (BlendFunc{BlendFactor::OneMinusDstAlpha, BlendFactor::One}));
+        EXPECT_EQ((s->*o)->getBlendFunc(),
+                  (BlendFunc{BlendFactor::OneMinusDstAlpha, BlendFactor::One}));
       }
     }
   }
