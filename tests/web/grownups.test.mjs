@@ -4,21 +4,12 @@
 // a fresh tab has nowhere to go back to and says so. The check itself: its keys are laid
 // out anew each time, and a wrong answer shows a new task only after a wait.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { launchBrowser, requireBuild, site, startServer } from "./support.mjs";
+import { useServedBrowser } from "./support.mjs";
 
 const WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
-let server, browser;
-before(async () => {
-  requireBuild();
-  server = await startServer(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = useServedBrowser();
 
 const count = (page, line) => page.evaluate((l) => Module.tidepool.lines.filter((x) => x.line === l).length, line);
 function waitCount(page, line, n, timeout = 60000) {
@@ -48,9 +39,9 @@ async function backAndLeave(page, how) {
 }
 
 test("Leave goes back to the page before the game after a reload and after the back button, past the check", async () => {
-  const page = await browser.newPage();
-  await page.goto(`${server.address}manifest.webmanifest`);  // the page before the game
-  await page.goto(`${server.address}index.html?trace`);
+  const page = await served.browser.newPage();
+  await page.goto(`${served.server.address}manifest.webmanifest`);  // the page before the game
+  await page.goto(`${served.server.address}index.html?trace`);
   await waitCount(page, "scene: Main_screen", 1);
   await page.reload();
   await waitCount(page, "scene: Main_screen", 1);
@@ -78,9 +69,9 @@ test("Leave goes back to the page before the game after a reload and after the b
 
 test("from a fresh tab there is nowhere to go back to: the page says it may be closed", async () => {
   // A tab opened at the game's address (a new page would start at about:blank).
-  const context = await browser.createBrowserContext();
-  const url = `${server.address}index.html?trace`;
-  const cdp = await browser.target().createCDPSession();
+  const context = await served.browser.createBrowserContext();
+  const url = `${served.server.address}index.html?trace`;
+  const cdp = await served.browser.target().createCDPSession();
   await cdp.send("Target.createTarget", { url, browserContextId: context.id });
   const page = await (await context.waitForTarget((t) => t.url() === url)).page();
   await waitCount(page, "scene: Main_screen", 1);
@@ -98,8 +89,8 @@ test("from a fresh tab there is nowhere to go back to: the page says it may be c
 });
 
 test("the check's keys move each time; a wrong answer waits before a new task; the right one passes", async () => {
-  const page = await browser.newPage();
-  await page.goto(`${server.address}index.html?trace`);
+  const page = await served.browser.newPage();
+  await page.goto(`${served.server.address}index.html?trace`);
   await waitCount(page, "scene: Main_screen", 1);
   await page.evaluate(() => { Module.tidepool.passed = 0; });
   const open = () => page.evaluate(() => Module.tidepool.gate(() => Module.tidepool.passed++));

@@ -6,21 +6,12 @@
 // pages), and the peak of each (VmHWM, sampled as it goes too) must stay under 250 MB.
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { Script, launchBrowser, requireBuild, runInBrowser, site, startServer } from "./support.mjs";
+import { Script, runInBrowser, useServedBrowser } from "./support.mjs";
 
 const kLimit = 250 * 1024 * 1024;
-let server, browser;
-before(async () => {
-  requireBuild();
-  server = await startServer(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = useServedBrowser();
 
 function renderers(browserPid) {
   const parent = new Map();
@@ -61,14 +52,14 @@ test("five journeys through every screen keep the renderer under 250 MB resident
     s.enter("dressup").tap({ x: 675, y: 503 }).wait(0.4).tap({ x: 65, y: 401 }).wait(1.0).back().wait(1.0);
     s.back().wait(1.5);  // to the title
   }
-  const page = await browser.newPage();
-  const pid = browser.process().pid;
+  const page = await served.browser.newPage();
+  const pid = served.browser.process().pid;
   const peak = new Map();
   const sample = () => { for (const r of renderers(pid)) peak.set(r, Math.max(peak.get(r) || 0, kb(r, "VmRSS"))); };
   const timer = setInterval(sample, 250);
   let run;
   try {
-    run = await runInBrowser(page, server.address, s.text());
+    run = await runInBrowser(page, served.server.address, s.text());
   } finally {
     clearInterval(timer);
   }

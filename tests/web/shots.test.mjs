@@ -5,30 +5,21 @@
 // Edges of rotated pictures and particles may round differently; a whole frame one
 // screen off, or shifted by a few pixels, is far above the limit.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { Script, decodePNG, launchBrowser, meanAbsDiff, requireBuild, runHeadless, runInBrowser, shifted, site, startServer } from "./support.mjs";
+import { Script, decodePNG, meanAbsDiff, runHeadless, runInBrowser, shifted, useServedBrowser } from "./support.mjs";
 
 const kLimit = 1.5;  // mean absolute difference per channel
 
-let server, browser;
-before(async () => {
-  requireBuild();
-  server = await startServer(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = useServedBrowser();
 
 test("the browser's shots match the headless runner's", async () => {
   const s = new Script().at(0.5).shot("splash.png").toTitle().shot("title.png").play().shot("level.png")
     .enter("spa").shot("spa.png").back().wait(1.0)
     .enter("makeup").chooseMakeUp(2, 1).shot("makeup.png").back().wait(1.0)
     .enter("dressup").shot("dressup.png").share();
-  const page = await browser.newPage();
-  const web = await runInBrowser(page, server.address, s.text());
+  const page = await served.browser.newPage();
+  const web = await runInBrowser(page, served.server.address, s.text());
   const native = runHeadless(s.text());
   const names = Object.keys(native.shots);
   assert.deepEqual(Object.keys(web.shots).sort(), names.slice().sort());

@@ -6,6 +6,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
@@ -39,6 +40,22 @@ export async function launchBrowser(extraArgs = []) {
 
 // The places a finger lands on each screen, read from the native journeys' own list so
 // both tests aim at the same spots.
+// Starts the site's server and a browser before a file's tests and closes both after them;
+// the returned object's fields are set once the tests run.
+export function useServedBrowser() {
+  const served = {};
+  before(async () => {
+    requireBuild();
+    served.server = await startServer(site);
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    await served.server?.close();
+  });
+  return served;
+}
+
 export const places = (() => {
   const text = readFileSync(path.join(root, "tests/journeys/journey_script.h"), "utf8");
   const p = {};
