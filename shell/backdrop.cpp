@@ -159,6 +159,41 @@ void drawFishBeyond(Renderer& r, Node* n) {
 }
 }  // namespace
 
+namespace {
+constexpr float kTiny = 0.01f;  // a part of a pixel left over by rounding is no margin
+
+// Which of the four strips a surface shows around the frame.
+struct Shown {
+  bool top, bottom, left, right;
+};
+Shown shownStrips(const Rect& frame, const Rect& surface) {
+  return {surface.maxY() > frame.maxY() + kTiny, surface.origin.y < frame.origin.y - kTiny,
+          surface.origin.x<frame.origin.x - kTiny, surface.maxX()> frame.maxX() + kTiny};
+}
+}  // namespace
+
+std::vector<std::string> marginPictures(const std::vector<std::string>& pictures, const Rect& frame,
+                                        const Rect& surface) {
+  std::vector<std::string> strips;
+  if (frame.size.width <= 0 || frame.size.height <= 0) return strips;
+  const Shown shown = shownStrips(frame, surface);
+  for (const Margined& m : kMargined) {
+    if (std::find(pictures.begin(), pictures.end(), m.picture) == pictures.end()) continue;
+    std::string stem = m.picture;
+    stem.resize(stem.size() - 4);  // without ".png"
+    if (shown.top) strips.push_back(stem + kTop.suffix);
+    if (shown.bottom) strips.push_back(stem + kBottom.suffix);
+    if (shown.left) strips.push_back(stem + kLeft.suffix);
+    if (shown.right) strips.push_back(stem + kRight.suffix);
+  }
+  return strips;
+}
+
+std::vector<std::string> marginPicturesNow(const std::vector<std::string>& pictures) {
+  const Director& d = Director::instance();
+  return marginPictures(pictures, Rect(Vec2(), d.getWinSize()), d.surfaceInDesign());
+}
+
 void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
   const Margined* which = nullptr;
   Sprite* bg = findMargined(Director::instance().getRunningScene(), &which);
@@ -168,12 +203,8 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
     return;
   }
   std::string stem = which->picture;
-  stem.resize(stem.size() - 4);   // without ".png"
-  constexpr float kTiny = 0.01f;  // a part of a pixel left over by rounding is no margin
-  const bool top = surface.maxY() > frame.maxY() + kTiny,
-             bottom = surface.origin.y < frame.origin.y - kTiny,
-             left = surface.origin.x<frame.origin.x - kTiny, right = surface.maxX()> frame.maxX() +
-                    kTiny;
+  stem.resize(stem.size() - 4);  // without ".png"
+  const auto [top, bottom, left, right] = shownStrips(frame, surface);
   if (top)
     drawStrip(
         r, bg, stem, kTop, false,

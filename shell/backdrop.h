@@ -3,6 +3,7 @@
 // background picture, rising bubbles and a school of five fish in fixed lanes.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/render/renderer.h"
 #include "engine/scene/layer.h"
@@ -22,6 +23,12 @@ reef::Sprite* addBackground(reef::Layer* layer, const std::string& picture, floa
 // under the frame's side edges, so that its ripple never uncovers black. No game object is
 // drawn there. Deep water where the screen has no such picture or a strip is missing.
 void drawMargins(reef::Renderer& r, const reef::Rect& frame, const reef::Rect& surface);
+// The strips ("NAME_top.png", ...) that drawMargins draws around `frame` on `surface` for
+// the margined pictures among `pictures`, so that they can be decoded ahead with them;
+// marginPicturesNow uses the director's frame and surface as they are now.
+std::vector<std::string> marginPictures(const std::vector<std::string>& pictures,
+                                        const reef::Rect& frame, const reef::Rect& surface);
+std::vector<std::string> marginPicturesNow(const std::vector<std::string>& pictures);
 // The bubble effect at (291.23, -100) taken as is, z 0.
 reef::Node* addBubbles(reef::Layer* layer);
 // The five fish at the given z, placed and swimming in their lanes; fish 4 breathes.

@@ -10,6 +10,7 @@
 
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
+#include "shell/backdrop.h"
 #include "shell/game_state.h"
 #include "shell/picture_names.h"
 
@@ -101,6 +102,9 @@ std::vector<std::string> screenPicturesNow(ScreenId id) {
                 to = pictures::picture(l.format, heroineLook.*l.part);
     if (from != to) std::replace(names.begin(), names.end(), from, to);
   }
+  // The build records at a size without margins: the strips this surface shows come after.
+  std::vector<std::string> strips = backdrop::marginPicturesNow(names);
+  names.insert(names.end(), strips.begin(), strips.end());
   return names;
 }
 

@@ -24,7 +24,8 @@ inline constexpr ScreenId kAllScreens[] = {
 // asset folder holds no list.
 const std::vector<std::string>& screenPictures(ScreenId id);
 // The same with the look as it is now: the pictures numbered by what the child chose in an
-// activity (lips, hair, tail, ...) are those the screen will show.
+// activity (lips, hair, tail, ...) are those the screen will show; and after them the strips
+// of the world around the frame that the surface shows now (shell/backdrop.h).
 std::vector<std::string> screenPicturesNow(ScreenId id);
 // Pictures the screen may load after it is built, when touched: particle pictures, the
 // lists' scroll bars. Building a screen cannot show them, so they are listed here.

@@ -12,6 +12,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
+#include "shell/backdrop.h"
 #include "shell/screen_picture_lists.h"
 
 namespace {
@@ -118,15 +119,18 @@ void prefetchPicture(const std::string& name) {
 
 void screenBuilding(ScreenId id) {
   if (id != ScreenId::Splash) return;
-  prefetchFor(screenPictures(ScreenId::Title), nullptr);
-  prefetchFor(screenPictures(ScreenId::ActivitySelection), nullptr);
+  // The splash's own picture is decoded by its build; the strips around it, which its first
+  // frame draws on a surface of another shape, meanwhile on the worker.
+  prefetchFor(backdrop::marginPicturesNow(screenPictures(ScreenId::Splash)), nullptr);
+  prefetchFor(screenPicturesNow(ScreenId::Title), nullptr);
+  prefetchFor(screenPicturesNow(ScreenId::ActivitySelection), nullptr);
 }
 
 void screenBuilt(ScreenId id, reef::Scene* scene) {
   if (!scene) return;
   if (id == ScreenId::Splash) {
-    prefetchFor(screenPictures(ScreenId::Title), scene);
-    prefetchFor(screenPictures(ScreenId::ActivitySelection), scene);
+    prefetchFor(screenPicturesNow(ScreenId::Title), scene);
+    prefetchFor(screenPicturesNow(ScreenId::ActivitySelection), scene);
   }
   scheduleRelease(id, scene);
 }

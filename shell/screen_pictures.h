@@ -21,9 +21,9 @@ void prefetchScreen(ScreenId id);
 void prefetchPicture(const std::string& name);
 
 // A screen is about to be built. Before the splash (the first screen, with no quiet time
-// before it), the menus' pictures start decoding, the title's backdrop first: the splash's
-// first frame draws it along the frame's edges, and the worker decodes it while the splash
-// decodes its own picture.
+// before it), the worker starts decoding the strips of the world around the splash's
+// picture that the surface shows (its first frame draws them) while the splash decodes its
+// own picture, then the menus' pictures.
 void screenBuilding(ScreenId id);
 
 // A screen was built as `scene` (the screen map calls this). On its first frame, when the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "engine/render/picture_prefetch.h"
 #include "engine/render/texture.h"
 #include "makeup/make_over.h"
+#include "shell/backdrop.h"
 #include "shell/game_state.h"
 #include "shell/screen_picture_lists.h"
 #include "shell/screen_pictures.h"
@@ -66,6 +68,51 @@ TEST_F(ScreenPictures, ListsMatchWhatEachScreenLoads) {
                                                          reef::ResolutionPolicy::ExactFit);
     }
   }
+  reef::TextureCache::instance().removeAll();
+}
+
+// On a surface of another shape than the frame, the world around the frame shows: the strips
+// its first frame draws are listed too, so they are decoded ahead with the screen's pictures,
+// and no list names a strip that is not drawn.
+TEST_F(ScreenPictures, ListsHoldTheStripsTheSurfaceShows) {
+  if (!useGL()) GTEST_SKIP() << "no GL ES device";
+  struct Shape {
+    float w, h;    // the surface, in pixels
+    float fw, fh;  // the 3:4 frame centred in it
+  };
+  const Shape kShapes[] = {
+      {1080, 2340, 1080, 1440}, {2340, 1080, 810, 1080}, {768, 1024, 768, 1024}};
+  auto strips = [](const auto& names) {
+    std::set<std::string> out;
+    for (const std::string& n : names)
+      for (const char* s : {"_top.png", "_bottom.png", "_left.png", "_right.png"})
+        if (n.size() > std::strlen(s) &&
+            n.compare(n.size() - std::strlen(s), std::string::npos, s) == 0)
+          out.insert(n);
+    return out;
+  };
+  for (const Shape& shape : kShapes) {
+    size_t shown = 0;
+    for (ScreenId id : kAllScreens) {
+      auto& d = reef::Director::instance();
+      d.reset();
+      d.setFrameSize(shape.fw, shape.fh);
+      d.setDesignResolutionSize(768, 1024, reef::ResolutionPolicy::ExactFit);
+      ASSERT_TRUE(d.setSurface(
+          reef::Size(shape.w, shape.h),
+          reef::Rect((shape.w - shape.fw) / 2, (shape.h - shape.fh) / 2, shape.fw, shape.fh)));
+      d.setMarginPainter(backdrop::drawMargins);
+      resetGameState();
+      reef::TextureCache::instance().removeAll();
+      std::set<std::string> listed = strips(screenPicturesNow(id));
+      start(makeScene(id));
+      EXPECT_EQ(strips(cachedPictures()), listed)
+          << "screen " << int(id) << " on " << shape.w << " x " << shape.h;
+      shown += listed.size();
+    }
+    EXPECT_EQ(shown > 0, shape.w != shape.fw || shape.h != shape.fh) << shape.w << " x " << shape.h;
+  }
+  reef::Director::instance().reset();
   reef::TextureCache::instance().removeAll();
 }
 
