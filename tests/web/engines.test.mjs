@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { Script, meanAbsDiff, places, requireBuild, runHeadless, runInBrowser, site, startServer } from "./support.mjs";
+import { Run, Script, meanAbsDiff, places, requireBuild, runHeadless, runInBrowser, site, startServer } from "./support.mjs";
 import { WebKitSession, launchFirefox, missing, runInWebDriver, startDisplay } from "./webdriver.mjs";
 
 const kLimit = 1.0;  // mean absolute difference per channel
@@ -21,17 +21,25 @@ function journey() {
   return s.back().wait(1.0).shot("back.png").text();
 }
 
+// Where the browser offers KHR_parallel_shader_compile, the renderer asks whether its
+// programs are done instead of waiting for them, and says so once.
+const kAsked = "renderer: programs compiled in the background*";
+const kOffersParallel = `return !!(document.createElement("canvas").getContext("webgl") || { getSupportedExtensions: () => [] })
+  .getSupportedExtensions().includes("KHR_parallel_shader_compile");`;
+
 // The lines both hosts write, as the runner writes them: a shot by its file name, a host
 // request by its name (the page says why it declines an advertisement), and without the
-// page's own "web:" lines.
+// page's own "web:" lines and the renderer's line about its programs.
 function comparable(run) {
   return run.lines
-    .filter((l) => !l.text.startsWith("web: "))
+    .filter((l) => !l.text.startsWith("web: ") && !Run.matches(l.text, kAsked))
     .map((l) => `[${l.t.toFixed(3)}] ${l.text.replace(/^shot: .*\//, "shot: ").replace(/^(host: \w+) \(.*\)$/, "$1")}`);
 }
 
-function assertLikeTheRunner(run, native, engine) {
+function assertLikeTheRunner(run, native, engine, offersParallel) {
   assert.equal(run.failed, false, run.dump());
+  assert.equal(run.count(kAsked), offersParallel ? 1 : 0,
+               `${engine} ${offersParallel ? "offers" : "does not offer"} KHR_parallel_shader_compile\n${run.dump()}`);
   // The page's own lines: the run went to its end with nothing refused or missing.
   assert.deepEqual(run.lines.filter((l) => l.text.startsWith("web: ")).map((l) => l.text), ["web: test run finished"],
                    run.dump());
@@ -65,7 +73,8 @@ describe("Firefox ESR", { skip: missing("firefox") || false }, () => {
 
   test("the journey gives the runner's trace lines and shots", async () => {
     const page = await browser.newPage();
-    assertLikeTheRunner(await runInBrowser(page, server.address, script), native, "Firefox");
+    const run = await runInBrowser(page, server.address, script);
+    assertLikeTheRunner(run, native, "Firefox", await page.evaluate(new Function(kOffersParallel)));
   });
 });
 
@@ -81,6 +90,7 @@ describe("WebKit", { skip: missing("webkit") || false }, () => {
   });
 
   test("the journey gives the runner's trace lines and shots", async () => {
-    assertLikeTheRunner(await runInWebDriver(session, server.address, script), native, "WebKit");
+    const run = await runInWebDriver(session, server.address, script);
+    assertLikeTheRunner(run, native, "WebKit", await session.execute(kOffersParallel));
   });
 });

@@ -39,7 +39,11 @@ class BrowserSurface final : public Surface {
       context_ = 0;
       return false;
     }
-    return makeCurrent();
+    if (!makeCurrent()) return false;
+    // Where the browser offers it, the renderer asks whether a program has finished
+    // compiling instead of waiting for it (its warm-up then never blocks a frame).
+    emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile");
+    return true;
   }
 
   int width() const override {

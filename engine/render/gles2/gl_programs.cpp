@@ -3,6 +3,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
+
 #include "engine/base/log.h"
 
 namespace reef {
@@ -100,61 +102,70 @@ void main() {
 }
 )";
 
+// GL_COMPLETION_STATUS_KHR: whether a program the driver compiles in the background is done.
+constexpr GLenum kCompletionStatus = 0x91B1;
+
+// Compiles a shader without asking how it went (a driver compiling elsewhere goes on).
 GLuint compile(GLenum type, const char* src, bool points, bool tinted, bool round) {
   GLuint s = glCreateShader(type);
   const char* parts[4] = {points ? "#define POINT 1\n" : "", tinted ? "#define TINTED 1\n" : "",
                           round ? "#define ROUND 1\n" : "", src};
   glShaderSource(s, 4, parts, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[512] = {0};
-    glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
-    log("renderer: shader does not compile: %s", buf);
-    glDeleteShader(s);
-    return 0;
-  }
   return s;
 }
 
-GLuint link(bool points, bool tinted, bool round) {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, points, tinted, round);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, points, tinted, round);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glBindAttribLocation(program, kPos, "a_pos");
-  glBindAttribLocation(program, kUV, "a_uv");
-  glBindAttribLocation(program, kColor, "a_color");
-  glBindAttribLocation(program, kSize, "a_size");
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+// True when shader s compiled; otherwise its log is written.
+bool compiled(GLuint s) {
   GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[512] = {0};
-    glGetProgramInfoLog(program, sizeof buf - 1, nullptr, buf);
-    log("renderer: shader program does not link: %s", buf);
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok) return true;
+  char buf[512] = {0};
+  glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
+  log("renderer: shader does not compile: %s", buf);
+  return false;
 }
 
 }  // namespace
 
-bool GLPrograms::make(int i) {
+void GLPrograms::start(int i) {
   bool points = i & kPoints, tinted = i & kTinted, round = i & kRound;
-  GLuint id = link(points, tinted, round);
-  if (!id) return false;
+  Started& s = started_[i];
+  s.vertex = compile(GL_VERTEX_SHADER, kVertexShader, points, tinted, round);
+  s.fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader, points, tinted, round);
+  s.program = glCreateProgram();
+  glAttachShader(s.program, s.vertex);
+  glAttachShader(s.program, s.fragment);
+  glBindAttribLocation(s.program, kPos, "a_pos");
+  glBindAttribLocation(s.program, kUV, "a_uv");
+  glBindAttribLocation(s.program, kColor, "a_color");
+  glBindAttribLocation(s.program, kSize, "a_size");
+  glLinkProgram(s.program);
+}
+
+bool GLPrograms::finish(int i) {
+  Started s = started_[i];
+  started_[i] = Started();
+  bool ok = compiled(s.vertex);
+  ok = compiled(s.fragment) && ok;
+  glDeleteShader(s.vertex);
+  glDeleteShader(s.fragment);
+  if (ok) {
+    GLint linked = 0;
+    glGetProgramiv(s.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      char buf[512] = {0};
+      glGetProgramInfoLog(s.program, sizeof buf - 1, nullptr, buf);
+      log("renderer: shader program does not link: %s", buf);
+      ok = false;
+    }
+  }
+  if (!ok) {
+    glDeleteProgram(s.program);
+    return false;
+  }
   Program& p = programs_[i];
+  GLuint id = s.program;
   p.id = id;
   p.proj = glGetUniformLocation(id, "u_proj");
   p.round = glGetUniformLocation(id, "u_round");
@@ -169,30 +180,105 @@ bool GLPrograms::make(int i) {
 
 bool GLPrograms::build() {
   failed_ = false;
-  return make(0) && make(kTinted);
+  waits_ = 0;
+  // In a browser the compiler runs in another process, after the frame has handed over
+  // its commands, and asking how a program went waits for it. So there a program is
+  // started in one frame and finished in a later one; with KHR_parallel_shader_compile
+  // (which the page's surface switches on where the browser offers it) all are started at
+  // once and compile side by side, and the renderer asks whether they are done. Native
+  // drivers compile in the calls themselves: there each program is built in one piece.
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  background_ = version && std::strstr(version, "WebGL");
+  canAsk_ = background_ && extensions && std::strstr(extensions, "GL_KHR_parallel_shader_compile");
+  if (!background_) return make(0) && make(kTinted);
+  // The first frame needs both: they compile while the other is handed over.
+  start(0);
+  start(kTinted);
+  bool ok = finish(0);
+  return finish(kTinted) && ok;
 }
 
-bool GLPrograms::buildNext() {
-  for (int i = 0; i < kCount; ++i) {
-    if (programs_[i].id || ((i & kRound) && !(i & kTinted))) continue;  // a round is tinted
-    if (!make(i)) failed_ = true;
-    return true;
+GLPrograms::Step GLPrograms::buildNext() {
+  if (failed_) return Step::Done;  // a program that fails would fail again
+  if (!background_) {
+    for (int i = 0; i < kCount; ++i) {
+      if (programs_[i].id || !exists(i)) continue;
+      if (!make(i)) failed_ = true;
+      return Step::Built;
+    }
+    return Step::Done;
   }
-  return false;
+  // Those started finish when the driver says they are done or, where it cannot be asked,
+  // a frame after they were started (the browser compiled them in between).
+  int waiting = 0, finished = 0;
+  bool checked = waits_ > 0;
+  for (int i = 0; i < kCount; ++i) {
+    if (!started_[i].program) continue;
+    GLint done = 1;
+    if (canAsk_) {
+      done = 0;
+      glGetProgramiv(started_[i].program, kCompletionStatus, &done);
+      if (!done && !checked) {
+        checked = true;
+        // A context that lists the extension without having it switched on refuses the
+        // question: its programs are finished a frame after they started.
+        if (glGetError() == GL_INVALID_ENUM) {
+          canAsk_ = false;
+          done = 1;
+        }
+      }
+    }
+    if (!done) {
+      ++waiting;
+      continue;
+    }
+    if (!finish(i)) failed_ = true;
+    ++finished;
+  }
+  if (waiting) {
+    ++waits_;
+    return Step::Waiting;
+  }
+  // Then the next: all at once where they compile side by side, else one a frame.
+  bool startedOne = false;
+  for (int i = 0; i < kCount && !failed_; ++i) {
+    if (programs_[i].id || started_[i].program || !exists(i)) continue;
+    start(i);
+    startedOne = true;
+    if (!canAsk_) break;
+  }
+  if (startedOne) return Step::Waiting;
+  if (finished && canAsk_)
+    log("renderer: programs compiled in the background, %d frames asked before they were done",
+        waits_);
+  return finished ? Step::Built : Step::Done;
 }
 
 void GLPrograms::release(bool contextUsable) {
-  if (contextUsable)
+  if (contextUsable) {
     for (Program& p : programs_)
       if (p.id) glDeleteProgram(p.id);
+    for (Started& s : started_)
+      if (s.program) {
+        glDeleteShader(s.vertex);
+        glDeleteShader(s.fragment);
+        glDeleteProgram(s.program);
+      }
+  }
   for (Program& p : programs_) p = Program();
+  for (Started& s : started_) s = Started();
   failed_ = false;
 }
 
 const GLPrograms::Program& GLPrograms::use(bool points, bool tinted, const Round* r) {
   int i = (r ? kRound : 0) | (points ? kPoints : 0) | (tinted ? kTinted : 0);
-  // Not built ahead yet: built now, on the frame that needs it.
-  if (!programs_[i].id && !failed_ && !make(i)) failed_ = true;
+  // Not built ahead yet (or still compiling in the background): built now, on the frame
+  // that needs it, waiting for the driver.
+  if (!programs_[i].id && !failed_) {
+    if (!started_[i].program) start(i);
+    if (!finish(i)) failed_ = true;
+  }
   const Program& p = programs_[i];
   glUseProgram(p.id);
   if (r) {

@@ -33,8 +33,18 @@ class GLPrograms {
   // the current context (the others are built by buildNext or when first used). False
   // (logged) when one fails; what was built is then released by release().
   bool build();
-  // Builds one more program not built yet: false when every one was built already.
-  bool buildNext();
+  // What one call of buildNext did.
+  enum class Step {
+    Built,    // built a program
+    Waiting,  // started programs or is waiting for the driver: ask again in a later frame
+    Done,     // every program was built already (or one could not be)
+  };
+  // One more piece of building the programs not built yet. Natively each piece builds one
+  // program. In a browser, where the compiler runs in another process, a program is
+  // started in one frame and finished in a later one, so no frame waits for the compiler;
+  // where the browser can say whether a program is done (KHR_parallel_shader_compile),
+  // all are started at once and each finished once it is done.
+  Step buildNext();
   // Deletes the programs (with a usable context) or forgets them.
   void release(bool contextUsable);
   // A program could not be built when first used (logged; its batches draw nothing).
@@ -49,8 +59,23 @@ class GLPrograms {
 
  private:
   static constexpr int kRound = 4, kPoints = 2, kTinted = 1, kCount = 8;
-  // Builds program i (by kRound | kPoints | kTinted); false when it fails.
-  bool make(int i);
+  static bool exists(int i) { return !(i & kRound) || (i & kTinted); }  // a round is tinted
+  // Compiles and links program i (by kRound | kPoints | kTinted) without asking how it
+  // went; finish() then asks (waiting for the driver where it compiles elsewhere) and
+  // reads its uniforms. finish() is false (logged) when the program failed.
+  void start(int i);
+  bool finish(int i);
+  bool make(int i) {
+    start(i);
+    return finish(i);
+  }
+  // Started and not finished yet: the program and its two shaders, by program.
+  struct Started {
+    uint32_t program = 0, vertex = 0, fragment = 0;
+  };
+  Started started_[kCount];
+  bool background_ = false, canAsk_ = false;
+  int waits_ = 0;  // buildNext's answers of Waiting while started programs were not done
   // By kRound | kPoints | kTinted; none for a round untinted.
   Program programs_[kCount];
   bool failed_ = false;

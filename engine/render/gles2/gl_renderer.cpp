@@ -494,13 +494,17 @@ bool GLRenderer::warmUp(double budgetMs) {
   auto until = Clock::now() + std::chrono::duration<double, std::milli>(budgetMs);
   while (warmUpStep())
     if (Clock::now() >= until) return true;
-  return false;
+  return warmStep_ != kWarmDone;
 }
 
 bool GLRenderer::warmUpStep() {
   if (warmStep_ == kWarmDone) return false;
   if (warmStep_ == 0) {
-    if (programs_.buildNext()) return true;
+    switch (programs_.buildNext()) {
+      case GLPrograms::Step::Built: return true;
+      case GLPrograms::Step::Waiting: return false;  // the rest of the share waits a frame
+      case GLPrograms::Step::Done: break;
+    }
     // A small picture of each class of size, and a target to draw into.
     const uint8_t px[4 * 4 * 4] = {};
     const int sides[4][2] = {{3, 3}, {4, 3}, {3, 4}, {4, 4}};

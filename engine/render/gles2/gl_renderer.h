@@ -93,7 +93,8 @@ class GLRenderer : public Renderer, public GpuObject {
   void addTriangles(Texture* tex, const Vertex* v, int vertexCount, const uint16_t* indices,
                     int indexCount, BlendFunc blend);
 
-  // One piece of the warm-up: false once all is done.
+  // One piece of the warm-up: false once all is done, or when the rest of this frame's
+  // share must wait for a later frame.
   bool warmUpStep();
   static constexpr int kWarmDone = -1;
   int warmStep_ = 0;  // the next piece: programs, then the kinds of draws, then done
