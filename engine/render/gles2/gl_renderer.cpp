@@ -73,7 +73,8 @@ bool GLRenderer::initGL() {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   cpuRaster_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
   // A browser's WebGL names itself in the version ("OpenGL ES 2.0 (WebGL 1.0)").
-  batcher_.setFreshStores(std::strstr(version, "WebGL") != nullptr);
+  drawsElsewhere_ = std::strstr(version, "WebGL") != nullptr;
+  batcher_.setFreshStores(drawsElsewhere_);
   setMaxTextureSize(maxSize > 0 ? maxSize : 2048);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -534,6 +535,13 @@ bool GLRenderer::warmUpStep() {
       t.area = Rect(0, 0, 1, 1);
       targets_.push(t);
       batcher_.drawOnce(kind, tex);
+      if (drawsElsewhere_) {
+        // A browser draws in another process once the page has handed over its commands:
+        // the page would issue every kind in one share and the browser then compile them
+        // all in one frame. A pixel read back waits for the draw, so its cost counts.
+        uint8_t px[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      }
       targets_.pop();
       if (targets_.depth() == 1 && !inFrame_) targets_.clear();
     }

@@ -115,6 +115,7 @@ class GLRenderer : public Renderer, public GpuObject {
   bool lost_ = true;
   bool windowAlpha_ = true;       // the window's frame buffer keeps an alpha channel
   bool cpuRaster_ = false;        // Mesa's software rasterizer draws (see beginFrame)
+  bool drawsElsewhere_ = false;   // a browser's WebGL: its GPU work runs in another process
   bool inFrame_ = false;          // between beginFrame and endFrame
   bool passBeforeFrame_ = false;  // a target was drawn into outside a frame since the last
 };
