@@ -518,10 +518,12 @@ bool GLRenderer::warmUpStep() {
     warmStep_ = 1;
     return true;
   }
+  const std::vector<DrawKind>& programs = warmUpPrograms();
   const std::vector<DrawKind>& kinds = warmUpKinds();
   auto k = size_t(warmStep_ - 1);
-  if (k < kinds.size()) {
-    const DrawKind& kind = kinds[k];
+  bool masked = k < programs.size();
+  if (k < programs.size() + kinds.size()) {
+    const DrawKind& kind = masked ? programs[k] : kinds[k - programs.size()];
     uint32_t tex = kind.texture == DrawKind::kWhite ? batcher_.white()
                                                     : warmTextures_[kind.texture];
     if (tex && (kind.window || warmTarget_)) {
@@ -534,7 +536,9 @@ bool GLRenderer::warmUpStep() {
       t.vpW = t.vpH = 4;
       t.area = Rect(0, 0, 1, 1);
       targets_.push(t);
+      if (masked) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
       batcher_.drawOnce(kind, tex);
+      if (masked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       if (drawsElsewhere_) {
         // A browser draws in another process once the page has handed over its commands:
         // the page would issue every kind in one share and the browser then compile them

@@ -41,7 +41,22 @@ std::vector<DrawKind> makeKinds() {
   }
   return k;
 }
+
+std::vector<DrawKind> makePrograms() {
+  constexpr BlendFunc over = BlendFunc::premultiplied();
+  std::vector<DrawKind> k;
+  for (bool points : {false, true}) {
+    for (bool tinted : {false, true}) k.push_back({points, tinted, false, over, false, 3});
+    k.push_back({points, true, true, over, false, 3});
+  }
+  return k;
+}
 }  // namespace
+
+const std::vector<DrawKind>& warmUpPrograms() {
+  static const std::vector<DrawKind> programs = makePrograms();
+  return programs;
+}
 
 uint8_t textureKind(int w, int h) {
   return uint8_t((powerOfTwo(w) ? 1 : 0) | (powerOfTwo(h) ? 2 : 0));

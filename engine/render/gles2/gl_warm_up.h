@@ -32,4 +32,11 @@ uint8_t textureKind(int w, int h);
 // Every kind of draw the game makes, on any window size.
 const std::vector<DrawKind>& warmUpKinds();
 
+// One kind of each program, drawn with colour writes masked off before the program's
+// kinds: a driver that compiles the vertex stage and the fragment stage at the first draw
+// (Mesa's software rasterizer) then compiles the vertex stage alone, with a fragment
+// stage that writes nothing, and each kind after it only its own fragment stage. A
+// program's first real draw is two pieces of about half the cost instead of one.
+const std::vector<DrawKind>& warmUpPrograms();
+
 }  // namespace reef
