@@ -65,6 +65,7 @@ bool GLRenderer::initGL() {
   }
   if (!programs_.build()) return false;
   batcher_.build();
+  settleVertexArrays(programs_.first());
   GLint maxSize = 0, alphaBits = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/render/gles2/gl_warm_up.h"
 
+#include <GLES2/gl2.h>
+
 namespace reef {
 namespace {
 bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
@@ -65,6 +67,28 @@ uint8_t textureKind(int w, int h) {
 const std::vector<DrawKind>& warmUpKinds() {
   static const std::vector<DrawKind> kinds = makeKinds();
   return kinds;
+}
+
+void settleVertexArrays(uint32_t program) {
+  // Mesa switches after four draws with moved offsets; twice that leaves room.
+  constexpr int kDraws = 8, kStride = 20;
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, kDraws * 4 + 2 * kStride, nullptr, GL_STREAM_DRAW);
+  glUseProgram(program);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  for (int i = 0; i < kDraws; ++i) {
+    auto at = size_t(i) * 4;
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(at));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(at + 8));
+    glDrawArrays(GL_TRIANGLES, 0, 0);
+  }
+  glDisableVertexAttribArray(0);
+  glDisableVertexAttribArray(1);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glDeleteBuffers(1, &buffer);
 }
 
 }  // namespace reef

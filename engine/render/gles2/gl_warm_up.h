@@ -39,4 +39,13 @@ const std::vector<DrawKind>& warmUpKinds();
 // program's first real draw is two pieces of about half the cost instead of one.
 const std::vector<DrawKind>& warmUpPrograms();
 
+// Puts the context's vertex arrays into the layout they keep for the rest of its life, with
+// draws of no vertices from a program made current. Mesa hands a vertex array to its driver
+// as one buffer binding per array until the array's offsets have changed on a few draws,
+// and from then on in another layout; its software rasterizer compiles its vertex code for
+// each layout. The batcher moves its offsets at every batch, so without this every kind of
+// draw made in the first frames is compiled again a few frames later (10-12 ms each with
+// an empty shader cache). Other drivers see only the empty draws.
+void settleVertexArrays(uint32_t program);
+
 }  // namespace reef
