@@ -176,16 +176,20 @@ uint32_t GLRenderer::copyTextureRows(uint32_t texture, int w, int h, int rows) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
+    // The new texture is cleared first, in the frame buffer (its rows past the copy start
+    // transparent), and the old one attached after. Mesa's software driver keeps the
+    // texture it last drew into alive, deleted or not, until it draws into another: the
+    // old texture, when it was that, would otherwise come back a frame later, or never.
+    // Cleared whole, not scissored: Mesa draws a scissored clear with a shader of its own,
+    // compiled at the first such clear (25-28 ms on its software rasterizer with an empty
+    // shader cache).
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glBindTexture(GL_TEXTURE_2D, to);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, std::min(rows, h));
-    // Then the new texture in the frame buffer, and a clear of nothing. Mesa's software
-    // driver keeps the last texture it copied from this way alive, deleted or not, until
-    // a texture in a frame buffer is drawn to after it: without this the old texture's
-    // memory came back a frame later, or never.
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to, 0);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
   }
   glDeleteFramebuffers(1, &fbo);
   // Back to whatever was being drawn (and its scissor) before.
