@@ -119,11 +119,17 @@ void prefetchPicture(const std::string& name) {
 
 void screenBuilding(ScreenId id) {
   if (id != ScreenId::Splash) return;
-  // The splash's own picture is decoded by its build; the strips around it, which its first
-  // frame draws on a surface of another shape, meanwhile on the worker.
+  // On the worker: the splash's own picture first, then the strips of the world around it
+  // that its first frame draws on a surface of another shape, then the menus' pictures.
+  prefetchFor(screenPictures(ScreenId::Splash), nullptr);
   prefetchFor(backdrop::marginPicturesNow(screenPictures(ScreenId::Splash)), nullptr);
   prefetchFor(screenPicturesNow(ScreenId::Title), nullptr);
   prefetchFor(screenPicturesNow(ScreenId::ActivitySelection), nullptr);
+  // Meanwhile this thread has the driver compile the draw of the splash's picture (filling
+  // the window, opaque all over), which would otherwise fall on the first frame after its
+  // decode.
+  for (const std::string& name : screenPictures(ScreenId::Splash))
+    reef::TextureCache::instance().prepareFirstPicture(name, true);
 }
 
 void screenBuilt(ScreenId id, reef::Scene* scene) {

@@ -21,9 +21,10 @@ void prefetchScreen(ScreenId id);
 void prefetchPicture(const std::string& name);
 
 // A screen is about to be built. Before the splash (the first screen, with no quiet time
-// before it), the worker starts decoding the strips of the world around the splash's
-// picture that the surface shows (its first frame draws them) while the splash decodes its
-// own picture, then the menus' pictures.
+// before it), the worker starts decoding the splash's picture, then the strips of the world
+// around it that the surface shows (its first frame draws them), then the menus' pictures;
+// meanwhile the driver compiles the draw of the splash's picture
+// (TextureCache::prepareFirstPicture).
 void screenBuilding(ScreenId id);
 
 // A screen was built as `scene` (the screen map calls this). On its first frame, when the

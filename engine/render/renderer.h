@@ -147,6 +147,11 @@ class Renderer {
   // time: called between frames, before the next one begins, it works for about
   // `budgetMs` (at least one piece) and returns false once nothing is left to do.
   virtual bool warmUp(double budgetMs) { return false; }
+  // Before the first frame: has the driver compile now, where nobody sees it, the draw of a
+  // picture of w x h pixels (a texture of its own) drawn untinted into the window, unblended
+  // where `opaque`. A launch asks for it while its first picture decodes on the worker, so
+  // the two overlap instead of both falling on the first frame. Nothing once a frame has begun.
+  virtual void warmUpPictureDraw(int w, int h, bool opaque) {}
 
   // Sends pending batches to GL.
   virtual void flush() = 0;

@@ -2,6 +2,8 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/base/assets.h"
 #include "engine/base/log.h"
@@ -406,6 +408,39 @@ Texture* TextureCache::addImageData(const std::string& key, const uint8_t* png, 
   t->retain();
   textures_[key] = t;
   return t;
+}
+
+namespace {
+// The width and height in a PNG file's header, without decoding it.
+bool pngSize(const std::string& path, int& w, int& h) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  uint8_t head[24];
+  bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+  std::fclose(f);
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto side = [&](int at) {
+    return int(uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 |
+               uint32_t(head[at + 2]) << 8 | head[at + 3]);
+  };
+  w = side(16);
+  h = side(20);
+  return w > 0 && h > 0;
+}
+}  // namespace
+
+void TextureCache::prepareFirstPicture(const std::string& name, bool opaque) {
+  Renderer* r = Renderer::current();
+  if (!r || find(name) || !isSafeAssetName(name)) return;
+  std::string path = resolveAsset(name);
+  int w = 0, h = 0;
+  if (path.empty() || !pngSize(path, w, h) || (w <= kAtlasMaxSide && h <= kAtlasMaxSide) ||
+      w > Renderer::maxTextureSize() || h > Renderer::maxTextureSize())
+    return;
+  PicturePrefetch::instance().request({name}, Renderer::maxTextureSize());
+  r->warmUpPictureDraw(w, h, opaque);
 }
 
 size_t TextureCache::cpuBytes() const {

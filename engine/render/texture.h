@@ -133,6 +133,11 @@ class TextureCache {
   // A picture from PNG bytes in memory (an embedded particle texture), cached under
   // `key`. Broken data logs one line naming `key` and gives an empty texture.
   Texture* addImageData(const std::string& key, const uint8_t* png, size_t size);
+  // Before the first frame, for the picture `name` that frame shows whole (opaque or not):
+  // starts decoding it on the worker and meanwhile has the renderer compile the draw that
+  // will show it, from its size alone (Renderer::warmUpPictureDraw). The first frame then
+  // pays for neither. A picture already loaded, or one for an atlas page, is left alone.
+  void prepareFirstPicture(const std::string& name, bool opaque);
   void removeAll();
   // Lets go of every picture that nothing but the cache holds, except those named in
   // `keep`. A screen change calls this once the old screen is gone.

@@ -531,29 +531,7 @@ bool GLRenderer::warmUpStep() {
     const DrawKind& kind = masked ? programs[k] : kinds[k - programs.size()];
     uint32_t tex = kind.texture == DrawKind::kWhite ? batcher_.white()
                                                     : warmTextures_[kind.texture];
-    if (tex && (kind.window || warmTarget_)) {
-      flush();
-      GLTargets::Target t;
-      if (!kind.window) {
-        t.fbo = warmTarget_.framebuffer;
-        t.colorTex = warmTarget_.texture;
-      }
-      t.vpW = t.vpH = 4;
-      t.area = Rect(0, 0, 1, 1);
-      targets_.push(t);
-      if (masked) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      batcher_.drawOnce(kind, tex);
-      if (masked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      if (drawsElsewhere_) {
-        // A browser draws in another process once the page has handed over its commands:
-        // the page would issue every kind in one share and the browser then compile them
-        // all in one frame. A pixel read back waits for the draw, so its cost counts.
-        uint8_t px[4];
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
-      }
-      targets_.pop();
-      if (targets_.depth() == 1 && !inFrame_) targets_.clear();
-    }
+    if (tex && (kind.window || warmTarget_)) drawKindOnce(kind, tex, masked);
     ++warmStep_;
     return true;
   }
@@ -572,6 +550,44 @@ bool GLRenderer::warmUpStep() {
   warmStep_ = kWarmDone;
   batcher_.warmedUp(true);
   return false;
+}
+
+void GLRenderer::drawKindOnce(const DrawKind& kind, uint32_t tex, bool masked) {
+  flush();
+  GLTargets::Target t;
+  if (!kind.window) {
+    t.fbo = warmTarget_.framebuffer;
+    t.colorTex = warmTarget_.texture;
+  }
+  t.vpW = t.vpH = 4;
+  t.area = Rect(0, 0, 1, 1);
+  targets_.push(t);
+  if (masked) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  batcher_.drawOnce(kind, tex);
+  if (masked) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (drawsElsewhere_) {
+    // A browser draws in another process once the page has handed over its commands:
+    // the page would issue every kind in one share and the browser then compile them
+    // all in one frame. A pixel read back waits for the draw, so its cost counts.
+    uint8_t px[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  }
+  targets_.pop();
+  if (targets_.depth() == 1 && !inFrame_) targets_.clear();
+}
+
+void GLRenderer::warmUpPictureDraw(int w, int h, bool opaque) {
+  if (lost_ || framesDrawn_ > 0 || inFrame_ || w <= 0 || h <= 0) return;
+  DrawKind kind{false, false,
+                false, opaque ? BlendFunc::replace() : BlendFunc::premultiplied(),
+                true,  textureKind(w, h)};
+  // A stand-in of the picture's class of size, sampled as pictures are; the first frame
+  // clears the corner it is drawn into.
+  const uint8_t px[4 * 4 * 4] = {};
+  uint32_t tex = createTexture(kind.texture & 1 ? 4 : 3, kind.texture & 2 ? 4 : 3, px);
+  if (!tex) return;
+  drawKindOnce(kind, tex, false);
+  deleteTexture(tex);
 }
 
 // --- displacement grids ------------------------------------------------------------------

@@ -40,6 +40,7 @@ class GLRenderer : public Renderer, public GpuObject {
   void beginWarpedGrid(const DisplacementGrid& grid) override;
   void endWarpedGrid(const DisplacementGrid& grid) override;
   bool warmUp(double budgetMs) override;
+  void warmUpPictureDraw(int w, int h, bool opaque) override;
   void flush() override;
   void resetState() override;
   int drawCallsLastFrame() const override { return lastDrawCalls_; }
@@ -96,6 +97,9 @@ class GLRenderer : public Renderer, public GpuObject {
   // One piece of the warm-up: false once all is done, or when the rest of this frame's
   // share must wait for a later frame.
   bool warmUpStep();
+  // Draws `kind` once from `tex` into a 4 x 4 corner of the window or the warm-up's target,
+  // with colour writes off where `masked`.
+  void drawKindOnce(const DrawKind& kind, uint32_t tex, bool masked);
   static constexpr int kWarmDone = -1;
   int warmStep_ = 0;  // the next piece: programs, then the kinds of draws, then done
   int framesDrawn_ = 0;
