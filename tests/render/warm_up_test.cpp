@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The renderer's work ahead: every program built and every kind of draw the game makes drawn
 // once, a piece a frame, leaving nothing on the screen and no GPU name behind; after it a
-// draw of a kind it missed is logged, so the list of kinds cannot quietly fall behind.
+// draw of a kind it missed is logged, so the list of kinds cannot quietly fall behind. A
+// picture's draw asked for before the first frame leaves nothing on it either.
 #include <algorithm>
 
 #include "engine/render/render_target.h"
@@ -43,6 +44,29 @@ TEST_F(WarmUp, RunsAPieceAFrameAndLeavesNothingBehind) {
   EXPECT_EQ(r->gpuNamesAlive(), names);
   EXPECT_FALSE(r->warmUp(100));
   EXPECT_FALSE(loggedUnwarmed(logs));
+}
+
+TEST_F(WarmUp, APictureDrawAheadOfTheFirstFrameShowsNothingAndNeverDrawsIntoAFrame) {
+  GLRenderer* r = open(64, 48);
+  ASSERT_NE(r, nullptr);
+  int names = r->gpuNamesAlive();
+  // Before the first frame, for pictures of two classes of size, opaque and not.
+  r->warmUpPictureDraw(768, 1024, true);
+  r->warmUpPictureDraw(100, 64, false);
+  EXPECT_EQ(r->gpuNamesAlive(), names) << "its stand-in picture is gone";
+  r->beginFrame();
+  r->flush();
+  std::vector<unsigned char> rgb = surface_->readRGB();
+  EXPECT_TRUE(std::all_of(rgb.begin(), rgb.end(), [](unsigned char c) { return c == 0; }));
+  // Asked for inside a frame it draws nothing: its stand-in would show in a corner.
+  std::vector<uint8_t> white(16 * 16 * 4, 255);
+  RefPtr<Texture> pic = Texture::createFromPixels(16, 16, white.data(), "white");
+  quad(*r, pic.get(), 0, 0, 64, 48, BlendFunc::replace());
+  r->warmUpPictureDraw(768, 1024, true);
+  r->flush();
+  rgb = surface_->readRGB();
+  EXPECT_TRUE(std::all_of(rgb.begin(), rgb.end(), [](unsigned char c) { return c == 255; }));
+  r->endFrame();
 }
 
 TEST_F(WarmUp, TheGamesKindsOfDrawAreAllWarmedAndOthersAreLogged) {
