@@ -69,6 +69,43 @@ TEST_F(WarmUp, APictureDrawAheadOfTheFirstFrameShowsNothingAndNeverDrawsIntoAFra
   r->endFrame();
 }
 
+// As in a browser, where the compiler runs elsewhere: programs are started in one share and
+// finished in a later one (each frame one, or all at once where the driver can be asked
+// whether they are done); a share that starts or waits for programs ends there, and the
+// warm-up still gets through everything, leaving nothing on the screen.
+TEST_F(WarmUp, ProgramsCompiledInTheBackgroundAreFinishedInLaterShares) {
+  for (bool ask : {false, true}) {
+    SCOPED_TRACE(ask ? "the driver asked" : "a frame later");
+    logs.clear();
+    GLRenderer* r = open(64, 48);
+    ASSERT_NE(r, nullptr);
+    r->compileProgramsInBackground(ask);
+    int names = r->gpuNamesAlive();
+    r->beginFrame();
+    r->endFrame();
+    int frames = 0, programFrames = 0;
+    while (r->warmUp(1000)) {
+      // A large share would have done everything at once; each program share ends early.
+      ++programFrames;
+      r->beginFrame();
+      r->flush();
+      std::vector<unsigned char> rgb = surface_->readRGB();
+      ASSERT_TRUE(std::all_of(rgb.begin(), rgb.end(), [](unsigned char c) { return c == 0; }));
+      r->endFrame();
+      ASSERT_LT(++frames, 200);
+    }
+    EXPECT_TRUE(r->warmedUp());
+    EXPECT_GE(programFrames, ask ? 1 : 4)
+        << "the four programs: started and finished on frames apart";
+    EXPECT_EQ(r->gpuNamesAlive(), names);
+    EXPECT_FALSE(loggedUnwarmed(logs));
+    bool said = std::any_of(logs.begin(), logs.end(), [](const std::string& l) {
+      return l.find("programs compiled in the background") != std::string::npos;
+    });
+    EXPECT_EQ(said, ask);
+  }
+}
+
 TEST_F(WarmUp, TheGamesKindsOfDrawAreAllWarmedAndOthersAreLogged) {
   GLRenderer* r = open(96, 64);
   ASSERT_NE(r, nullptr);

@@ -45,6 +45,12 @@ class GLPrograms {
   // where the browser can say whether a program is done (KHR_parallel_shader_compile),
   // all are started at once and each finished once it is done.
   Step buildNext();
+  // From now on builds the programs as in a browser (see buildNext), asking the driver
+  // whether they are done or not; for tests, on a driver that compiles in the calls.
+  void compileInBackground(bool ask) {
+    background_ = true;
+    canAsk_ = ask;
+  }
   // Deletes the programs (with a usable context) or forgets them.
   void release(bool contextUsable);
   // A program could not be built when first used (logged; its batches draw nothing).

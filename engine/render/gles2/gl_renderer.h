@@ -77,6 +77,8 @@ class GLRenderer : public Renderer, public GpuObject {
   bool warmedUp() const { return warmStep_ == kWarmDone; }
   // The batcher's fast paths in use (all of them unless switched off).
   void setFastPaths(FastPaths paths) { batcher_.setFastPaths(paths); }
+  // The programs built from now on as a browser builds them (for tests; see GLPrograms).
+  void compileProgramsInBackground(bool ask) { programs_.compileInBackground(ask); }
   FastPaths fastPaths() const { return batcher_.fastPaths(); }
 
  private:
