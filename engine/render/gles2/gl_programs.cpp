@@ -10,9 +10,6 @@
 namespace reef {
 namespace {
 
-constexpr auto kPos = GLPrograms::kPos, kUV = GLPrograms::kUV, kColor = GLPrograms::kColor,
-               kSize = GLPrograms::kSize;
-
 // Six programs share these sources: quads or point sprites (POINT), each with the vertex
 // colour (TINTED) or without it, for batches whose every vertex is opaque white, where
 // multiplying by the colour changes nothing and only costs fragment work; the tinted ones
