@@ -11,8 +11,12 @@
 // The page's floor: one window-sized, blended, textured quad drawn through the game's own
 // WebGL context right after each game frame (the frame's clear, the quad, a one-pixel
 // read-back), as bench_screens draws its floor after each of its frames. Before each
-// animation frame the page waits for the GPU (a one-pixel read-back, not timed), so
-// neither the frame nor the floor pays for the browser's compositing of the last one.
+// animation frame the page waits, untimed, for the GPU and for the browser's compositing of
+// the last frame, so that neither the frame nor the floor pays for it: the compositor draws
+// and swaps the last frame on the GPU process's main thread (2-3 ms) just after the next
+// animation frame has begun, so one read-back at the start is not enough (traced: the swap
+// landed inside the game's timed frame in 61 of 62 frames, never in the floor). The page
+// waits a few milliseconds for the compositor to queue that work, then reads back again.
 import { execFileSync } from "node:child_process";
 import { readdirSync, statSync } from "node:fs";
 import path from "node:path";
@@ -129,12 +133,19 @@ function floorHook() {
     gl.activeTexture(saved.unit);
     return took;
   }
+  // The compositor's swap was seen to start 0.1-1 ms after the first read-back.
+  const kCompositorMs = 4;
   window.requestAnimationFrame = (cb) => raf((t) => {
     const canvas = document.querySelector("#game");
     const gl = canvas && canvas.getContext("webgl");
     const T = window.Module && Module.tidepool;
     const before = T && T.frameTimes ? T.frameTimes.length : -1;
-    if (gl && before >= 0) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    if (gl && before >= 0) {
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+      const until = performance.now() + kCompositorMs;
+      while (performance.now() < until) {}
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    }
     cb(t);
     if (gl && before >= 0 && T.frameTimes.length === before + 1) window.__floors[before] = drawFloor(gl);
   });
