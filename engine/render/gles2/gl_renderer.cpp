@@ -176,20 +176,24 @@ uint32_t GLRenderer::copyTextureRows(uint32_t texture, int w, int h, int rows) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
-    // The new texture is cleared first, in the frame buffer (its rows past the copy start
-    // transparent), and the old one attached after. Mesa's software driver keeps the
-    // texture it last drew into alive, deleted or not, until it draws into another: the
-    // old texture, when it was that, would otherwise come back a frame later, or never.
-    // Cleared whole, not scissored: Mesa draws a scissored clear with a shader of its own,
-    // compiled at the first such clear (25-28 ms on its software rasterizer with an empty
-    // shader cache).
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glBindTexture(GL_TEXTURE_2D, to);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, std::min(rows, h));
+    // Then a texture of one texel of its own in the frame buffer, cleared whole. Mesa's
+    // software driver keeps the texture it last drew into alive, deleted or not, until it
+    // draws into another: without this the old texture's memory came back a frame later,
+    // or never. Not a clear of the new texture scissored to nothing: Mesa draws a
+    // scissored clear with a shader of its own, compiled at the first such clear (25-28 ms
+    // on its software rasterizer with an empty shader cache); nor a clear of the whole new
+    // texture, which makes its memory resident before pictures are put on its rows.
+    GLuint one = 0;
+    glGenTextures(1, &one);
+    glBindTexture(GL_TEXTURE_2D, one);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, one, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glDeleteTextures(1, &one);
   }
   glDeleteFramebuffers(1, &fbo);
   // Back to whatever was being drawn (and its scissor) before.
