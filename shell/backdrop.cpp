@@ -17,6 +17,7 @@ namespace backdrop {
 namespace {
 constexpr int kBackdropTag = 7401;  // the rippling background picture of a screen
 constexpr int kFishTag = 7402;      // a fish of the backdrop's school
+constexpr int kBubblesTag = 7403;   // the backdrop's rising bubbles
 
 struct Lane {
   Vec2 design;  // where the fish stands until its first move
@@ -147,15 +148,13 @@ void drawStrip(Renderer& r, Sprite* bg, const std::string& stem, const Strip& s,
 }
 
 // The backdrop's fish of a screen, drawn through their own place in it.
-void drawFishBeyond(Renderer& r, Node* n) {
+void drawSwimmersBeyond(Renderer& r, Node* n) {
   if (!n || !n->isVisible()) return;
-  if (auto* s = dynamic_cast<Sprite*>(n)) {
-    if (s->getTag() == kFishTag && s->getParent()) {
-      s->visit(r, s->getParent()->nodeToWorldTransform());
-      return;
-    }
+  if ((n->getTag() == kFishTag || n->getTag() == kBubblesTag) && n->getParent()) {
+    n->visit(r, n->getParent()->nodeToWorldTransform());
+    return;
   }
-  for (Node* c : n->getChildren()) drawFishBeyond(r, c);
+  for (Node* c : n->getChildren()) drawSwimmersBeyond(r, c);
 }
 }  // namespace
 
@@ -221,9 +220,10 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
     drawStrip(
         r, bg, stem, kRight, false,
         Rect(frame.maxX(), surface.origin.y, surface.maxX() - frame.maxX(), surface.size.height));
-  // The fish swim on out of the frame into the world around it, and in from it: the part
-  // of a fish beyond the frame's edge is drawn here (they take no touches anywhere).
-  if (top || bottom || left || right) drawFishBeyond(r, Director::instance().getRunningScene());
+  // The fish swim on out of the frame into the world around it, and in from it, and the
+  // bubbles rise on out of its top from the seabed below it: the part of a fish or a bubble
+  // beyond the frame's edge is drawn here (they take no touches anywhere).
+  if (top || bottom || left || right) drawSwimmersBeyond(r, Director::instance().getRunningScene());
   if (left && right) return;
   // Without the side strips, the frame's own picture lies still under its side edges, as
   // far in as its ripple can move them (by its amplitude in its own units, and one unit
@@ -252,7 +252,7 @@ void drawMargins(Renderer& r, const Rect& frame, const Rect& surface) {
 
 Node* addBubbles(Layer* layer) {
   ParticleSystem* bubbles = ParticleSystem::create("BackGround_BBl_Particle.plist");
-  layer->addChild(bubbles, 0);
+  layer->addChild(bubbles, 0, kBubblesTag);
   bubbles->setPosition(291.23f, -100);
   return bubbles;
 }

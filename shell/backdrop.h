@@ -29,7 +29,8 @@ void drawMargins(reef::Renderer& r, const reef::Rect& frame, const reef::Rect& s
 std::vector<std::string> marginPictures(const std::vector<std::string>& pictures,
                                         const reef::Rect& frame, const reef::Rect& surface);
 std::vector<std::string> marginPicturesNow(const std::vector<std::string>& pictures);
-// The bubble effect at (291.23, -100) taken as is, z 0.
+// The bubble effect at (291.23, -100) taken as is, z 0; on a surface larger than the frame
+// its bubbles rise on into the world around it (drawMargins).
 reef::Node* addBubbles(reef::Layer* layer);
 // The five fish at the given z, placed and swimming in their lanes; fish 4 breathes.
 // `fish` receives the five sprites.
