@@ -3,6 +3,7 @@
 // audio backend and a recording host bridge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
 #include "menus/splash_screen.h"
+#include "shell/backdrop.h"
 #include "shell/game_state.h"
 #include "support/game_test.h"
 
@@ -329,6 +331,67 @@ TEST_F(Level, NamePlatesFlipUprightOneAfterAnother) {
   EXPECT_LT(l->activityNames[3]->getScaleY(), 0);
   seconds(0.5);
   for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(l->activityNames[i]->getScaleY(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the bubbles drawn and how many of them lie above a height (design units).
+class BubbleCount : public reef::Renderer {
+ public:
+  explicit BubbleCount(float above) : above_(above) {}
+  void beginFrame() override {}
+  void endFrame() override {}
+  void drawTriangles(reef::Texture* tex, const reef::Vertex* v, int n, const uint16_t*, int,
+                     reef::BlendFunc) override {
+    if (!tex || tex->name() != "bubble_particle.png") return;
+    // Four corners a bubble.
+    for (int i = 0; i + 3 < n; i += 4) {
+      ++drawn;
+      float top = std::max(std::max(v[i].y, v[i + 1].y), std::max(v[i + 2].y, v[i + 3].y));
+      beyond += top > above_;
+    }
+  }
+  void drawSolidRect(const reef::Rect&, reef::Color4F, reef::BlendFunc) override {}
+  void pushScissor(const reef::Rect&) override {}
+  void popScissor() override {}
+  void beginGrid(const reef::DisplacementGrid&) override {}
+  void endGrid(const reef::DisplacementGrid&) override {}
+  void flush() override {}
+  int drawCallsLastFrame() const override { return 0; }
+  int drawn = 0, beyond = 0;
+
+ private:
+  float above_;
+};
+
+// On a tall phone the bubbles rising out of the title's top go on up into the water around
+// the frame, drawn there with the world around it; with no room around the frame, the
+// world around it draws none.
+TEST_F(Menus, BubblesRiseOnPastTheFrameWhereTheSurfaceGoesOn) {
+  start(Main_screen::scene());
+  seconds(10);  // the first bubbles have risen through the whole frame (150 a second)
+  const Rect frame(Vec2(), Director::instance().getWinSize());
+  struct Case {
+    Rect surface;
+    bool around;
+  };
+  // A 1080 x 2340 phone around its 1080 x 1440 frame, in design units; the frame alone.
+  const Case kCases[] = {{Rect(0, -320, 768, 1664), true}, {frame, false}};
+  for (const Case& c : kCases) {
+    BubbleCount count(frame.maxY());
+    Renderer* previous = Renderer::current();
+    Renderer::setCurrent(&count);
+    backdrop::drawMargins(count, frame, c.surface);
+    Renderer::setCurrent(previous);
+    if (c.around) {
+      EXPECT_GT(count.drawn, 0);
+      EXPECT_GT(count.beyond, 0) << "no bubble reaches past the frame's top";
+    } else {
+      EXPECT_EQ(count.drawn, 0);
+    }
+  }
 }
 
 }  // namespace
