@@ -19,6 +19,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/particle_system.h"
+#include "tests/support/draw_nothing.h"
 
 namespace {
 std::string g_dir;
@@ -28,9 +29,7 @@ void broken(const char* promise) {
   std::abort();
 }
 
-struct CheckingRenderer : reef::Renderer {
-  void beginFrame() override {}
-  void endFrame() override {}
+struct CheckingRenderer : testing_support::DrawNothing {
   void drawTriangles(reef::Texture* tex, const reef::Vertex* v, int vertexCount,
                      const uint16_t* indices, int indexCount, reef::BlendFunc) override {
     if (!tex || tex->empty()) broken("a picture to draw");
@@ -40,13 +39,6 @@ struct CheckingRenderer : reef::Renderer {
     for (int i = 0; i < vertexCount; ++i)
       if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y)) broken("finite positions");
   }
-  void drawSolidRect(const reef::Rect&, reef::Color4F, reef::BlendFunc) override {}
-  void pushScissor(const reef::Rect&) override {}
-  void popScissor() override {}
-  void beginGrid(const reef::DisplacementGrid&) override {}
-  void endGrid(const reef::DisplacementGrid&) override {}
-  void flush() override {}
-  int drawCallsLastFrame() const override { return 0; }
 };
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "makeup/make_over.h"
+#include "support/draw_nothing.h"
 #include "support/game_test.h"
 #include "widgets/ve_scroll_view.h"
 
@@ -16,15 +17,13 @@ namespace makeuptest {
 
 // Records every textured draw: its texture, blend and the centre of its vertices' bounds
 // (a picture may be drawn as several rectangles around what can show).
-class RecordingRenderer : public reef::Renderer {
+class RecordingRenderer : public testing_support::DrawNothing {
  public:
   struct Draw {
     reef::Texture* texture;
     reef::BlendFunc blend;
     reef::Vec2 centre;
   };
-  void beginFrame() override {}
-  void endFrame() override {}
   void drawTriangles(reef::Texture* tex, const reef::Vertex* v, int n, const uint16_t*, int,
                      reef::BlendFunc blend) override {
     reef::Vec2 lo, hi;
@@ -35,13 +34,6 @@ class RecordingRenderer : public reef::Renderer {
     }
     draws.push_back({tex, blend, (lo + hi) / 2});
   }
-  void drawSolidRect(const reef::Rect&, reef::Color4F, reef::BlendFunc) override {}
-  void pushScissor(const reef::Rect&) override {}
-  void popScissor() override {}
-  void beginGrid(const reef::DisplacementGrid&) override {}
-  void endGrid(const reef::DisplacementGrid&) override {}
-  void flush() override {}
-  int drawCallsLastFrame() const override { return 0; }
 
   // Centres of the draws made with this texture.
   std::vector<reef::Vec2> centresOf(reef::Texture* t) const {

@@ -13,6 +13,7 @@
 #include "menus/splash_screen.h"
 #include "shell/backdrop.h"
 #include "shell/game_state.h"
+#include "support/draw_nothing.h"
 #include "support/game_test.h"
 
 using namespace reef;
@@ -338,11 +339,9 @@ TEST_F(Level, NamePlatesFlipUprightOneAfterAnother) {
 namespace {
 
 // Counts the bubbles drawn and how many of them lie above a height (design units).
-class BubbleCount : public reef::Renderer {
+class BubbleCount : public testing_support::DrawNothing {
  public:
   explicit BubbleCount(float above) : above_(above) {}
-  void beginFrame() override {}
-  void endFrame() override {}
   void drawTriangles(reef::Texture* tex, const reef::Vertex* v, int n, const uint16_t*, int,
                      reef::BlendFunc) override {
     if (!tex || tex->name() != "bubble_particle.png") return;
@@ -353,13 +352,6 @@ class BubbleCount : public reef::Renderer {
       beyond += top > above_;
     }
   }
-  void drawSolidRect(const reef::Rect&, reef::Color4F, reef::BlendFunc) override {}
-  void pushScissor(const reef::Rect&) override {}
-  void popScissor() override {}
-  void beginGrid(const reef::DisplacementGrid&) override {}
-  void endGrid(const reef::DisplacementGrid&) override {}
-  void flush() override {}
-  int drawCallsLastFrame() const override { return 0; }
   int drawn = 0, beyond = 0;
 
  private:
