@@ -3,9 +3,9 @@
 // headless runner's language, 1/60 s of game time a frame, a fixed seed, and the trace
 // lines the native journeys check.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { Script, differingShare, launchBrowser, places, requireBuild, runInBrowser, site, startServer } from "./support.mjs";
+import { Script, differingShare, places, runInBrowser, useServedBrowser } from "./support.mjs";
 
 const visits = [
   { activity: "spa", scene: "spa", sound: 'audio: effect "spa.mp3"' },
@@ -28,23 +28,13 @@ function halfLipstick(s) {
 }
 
 describe("journeys in the browser", () => {
-  let server, browser, page;
-  before(async () => {
-    requireBuild();
-    server = await startServer(site);
-    browser = await launchBrowser();
-    page = await browser.newPage();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const served = useServedBrowser({ page: true });
 
   test("every activity and back by the Back key, then the exit dialog at the title", async () => {
     const s = new Script().toTitle().play();
     for (const v of visits) s.enter(v.activity).back().wait(1.0);
     s.back().wait(3.0).back().wait(0.5);
-    const run = await runInBrowser(page, server.address, s.text());
+    const run = await runInBrowser(served.page, served.server.address, s.text());
     assert.equal(run.failed, false, run.dump());
     const want = ["SplashScreen", "Main_screen", "Level_screen"];
     for (const v of visits) want.push(v.scene, "Level_screen");
@@ -59,10 +49,10 @@ describe("journeys in the browser", () => {
     for (const v of visits) assert.equal(run.count(v.sound), 1, v.scene);
     assert.equal(run.count("host: showExitDialog"), 1, run.dump());
     // The page asks the question itself.
-    const dialog = await page.$eval(".overlay[data-kind=exit]", (el) => el.textContent);
+    const dialog = await served.page.$eval(".overlay[data-kind=exit]", (el) => el.textContent);
     assert.match(dialog, /Leave Tidepool Salon\?.*Stay.*Leave/);
-    await page.click(".overlay[data-kind=exit] button");  // Stay
-    assert.equal(await page.$(".overlay"), null);
+    await served.page.click(".overlay[data-kind=exit] button");  // Stay
+    assert.equal(await served.page.$(".overlay"), null);
   });
 
   test("a soap stroke through the background and a lost context comes back as it was", async () => {
@@ -77,7 +67,7 @@ describe("journeys in the browser", () => {
     const lost = s.t;
     finishSoapStroke(s);
     s.back().wait(1.0);
-    const run = await runInBrowser(page, server.address, s.text());
+    const run = await runInBrowser(served.page, served.server.address, s.text());
     assert.equal(run.failed, false, run.dump());
     const paused = run.first("audio: music-pause");
     assert.ok(paused >= 0, run.dump());
@@ -103,7 +93,7 @@ describe("journeys in the browser", () => {
     s.back().wait(1.0).enter("dressup").shot("dress_before.png");
     // The dress category, and a dress other than the one she wears.
     s.tap({ x: 675, y: 503 }).wait(0.4).tap({ x: 65, y: 401 }).wait(1.0).shot("dress_after.png").back().wait(1.0);
-    const run = await runInBrowser(page, server.address, s.text());
+    const run = await runInBrowser(served.page, served.server.address, s.text());
     assert.equal(run.failed, false, run.dump());
     assert.equal(differingShare(run.shots["lips_a.png"], run.shots["lips_b.png"]), 0);
     assert.ok(differingShare(run.shots["lips_a.png"], run.shots["lips_done.png"], 8) > 0.0005, "the stroke painted");

@@ -38,16 +38,16 @@ export async function launchBrowser(extraArgs = []) {
   });
 }
 
-// The places a finger lands on each screen, read from the native journeys' own list so
-// both tests aim at the same spots.
-// Starts the site's server and a browser before a file's tests and closes both after them;
-// the returned object's fields are set once the tests run.
-export function useServedBrowser() {
+// Starts the site's server and a browser before a file's tests (and a page in it, for files
+// whose tests share one) and closes both after them; the returned object's fields are set
+// once the tests run.
+export function useServedBrowser({ page = false } = {}) {
   const served = {};
   before(async () => {
     requireBuild();
     served.server = await startServer(site);
     served.browser = await launchBrowser();
+    if (page) served.page = await served.browser.newPage();
   });
   after(async () => {
     await served.browser?.close();
@@ -56,6 +56,8 @@ export function useServedBrowser() {
   return served;
 }
 
+// The places a finger lands on each screen, read from the native journeys' own list so
+// both tests aim at the same spots.
 export const places = (() => {
   const text = readFileSync(path.join(root, "tests/journeys/journey_script.h"), "utf8");
   const p = {};

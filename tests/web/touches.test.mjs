@@ -4,21 +4,11 @@
 // page with a pointer whose end is lost); and a tap's wobble measured with the page's
 // devicePixelRatio.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { Script, differingShare, launchBrowser, places, requireBuild, runInBrowser, site, startServer } from "./support.mjs";
+import { Script, differingShare, places, runInBrowser, useServedBrowser } from "./support.mjs";
 
-let server, browser, page;
-before(async () => {
-  requireBuild();
-  server = await startServer(site);
-  browser = await launchBrowser();
-  page = await browser.newPage();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = useServedBrowser({ page: true });
 
 const lost = 7;  // the finger whose end never comes
 const eyesButton = () => ({ x: places.kCategoryX[0], y: places.kCategoryY });
@@ -60,7 +50,7 @@ describe("a finger whose end never comes", () => {
         const after = s.t;
         if (h.again) h.again(s);
         s.share();
-        const run = await runInBrowser(page, server.address, s.text());
+        const run = await runInBrowser(served.page, served.server.address, s.text());
         assert.equal(run.failed, false, run.dump());
         assert.equal(run.countBetween("host: ShowShareDailog", after, 1e9), 1, run.dump());
         if (h.line) assert.ok(run.countBetween(h.line, after, 1e9) > 0, run.dump());
@@ -72,18 +62,18 @@ describe("a finger whose end never comes", () => {
   }
 
   test("the real page: a pointer whose pointerup is lost holds the gear until the next touch", async () => {
-    await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1, hasTouch: true });
-    await page.goto(`${server.address}index.html?trace`);
-    const count = (prefix) => page.evaluate((p) => Module.tidepool.lines.filter((l) => l.line.startsWith(p)).length, prefix);
+    await served.page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1, hasTouch: true });
+    await served.page.goto(`${served.server.address}index.html?trace`);
+    const count = (prefix) => served.page.evaluate((p) => Module.tidepool.lines.filter((l) => l.line.startsWith(p)).length, prefix);
     const until = async (check) => {
       for (let i = 0; i < 400 && !(await check()); i++) await new Promise((r) => setTimeout(r, 50));
       return check();
     };
-    await page.waitForFunction(() => window.Module && Module.tidepool && Module.tidepool.marks.launched, { timeout: 60000 });
+    await served.page.waitForFunction(() => window.Module && Module.tidepool && Module.tidepool.marks.launched, { timeout: 60000 });
     const tapUntil = async (p, line) => {
       const n = await count(line);
       for (let i = 0; i < 40 && (await count(line)) === n; i++) {
-        await page.touchscreen.tap(p.x, p.y);
+        await served.page.touchscreen.tap(p.x, p.y);
         await new Promise((r) => setTimeout(r, 700));
       }
       assert.ok((await count(line)) > n, `no "${line}" after touching ${p.x},${p.y}`);
@@ -92,20 +82,20 @@ describe("a finger whose end never comes", () => {
     await tapUntil(places.kSpaThumb, "scene: spa");
     await new Promise((r) => setTimeout(r, 2000));
     // A touch lands on the gear and its end is lost (the browser never sends it).
-    await page.evaluate((p) => {
+    await served.page.evaluate((p) => {
       const c = document.querySelector("canvas"), r = c.getBoundingClientRect();
       c.dispatchEvent(new PointerEvent("pointerdown", { pointerId: 999, pointerType: "touch", isPrimary: true,
         clientX: r.left + p.x, clientY: r.top + p.y, bubbles: true, cancelable: true, button: 0 }));
     }, places.kSettings);
     // The next real touch is the primary one of a new gesture: the page ends the lost one.
     const taps = await count('audio: effect "Tap_Sound.mp3"');
-    await page.touchscreen.tap(places.kSettings.x, places.kSettings.y);
+    await served.page.touchscreen.tap(places.kSettings.x, places.kSettings.y);
     assert.ok(await until(async () => (await count('audio: effect "Tap_Sound.mp3"')) > taps), "the gear did not answer");
     await new Promise((r) => setTimeout(r, 1200));
     const shares = await count("host: ShowShareDailog");
-    await page.touchscreen.tap(places.kShare.x, places.kShare.y);
+    await served.page.touchscreen.tap(places.kShare.x, places.kShare.y);
     assert.ok(await until(async () => (await count("host: ShowShareDailog")) > shares), "share did not answer");
-    const lines = await page.evaluate(() => Module.tidepool.lines.map((l) => l.line));
+    const lines = await served.page.evaluate(() => Module.tidepool.lines.map((l) => l.line));
     assert.equal(lines.filter((l) => /^touch \d+ (began twice|ignored)/.test(l)).length, 0, lines.join("\n"));
   });
 });
@@ -130,7 +120,7 @@ describe("a tap's wobble in the browser", () => {
         s.cmd(`down 0 ${at(eyesRow())}`).wait(1 / 60).cmd(`move 0 ${at(eyesRow(), d)}`);
         s.wait(1 / 60).cmd(`up 0 ${at(eyesRow(), d)}`).wait(1.0);
       }
-      const run = await runInBrowser(page, server.address, s.text(),
+      const run = await runInBrowser(served.page, served.server.address, s.text(),
                                      { width: c.width, height: c.height, deviceScaleFactor: c.ratio });
       assert.equal(run.failed, false, run.dump());
       assert.equal(run.countBetween("click node *", times[0], times[1] - 0.01), 1, run.dump());
