@@ -83,6 +83,16 @@ public final class HostTest {
     TidepoolRenderer.nativeInit(w, h); // onSurfaceChanged
   }
 
+  // Paused; the context dies and a new one is made and announced in the background; resumed
+  // and one frame drawn.
+  static void pauseWithANewContext() {
+    TidepoolRenderer.nativePause();
+    check(recreateContext(), "a new context in the background");
+    surfaceCreatedAndChanged(W, H);
+    TidepoolRenderer.nativeResume();
+    frame();
+  }
+
   // Finger 0 down at the first point, moved every frame along the path, lifted at the end.
   static void drag(float[][] path, int framesPerLeg) {
     int[] id = {0};
@@ -181,11 +191,7 @@ public final class HostTest {
     });
 
     // Pause, the context dies, a new one is created and changed, then resume.
-    TidepoolRenderer.nativePause();
-    check(recreateContext(), "a new context in the background");
-    surfaceCreatedAndChanged(W, H);
-    TidepoolRenderer.nativeResume();
-    frame();
+    pauseWithANewContext();
     check(differing(painted, sampleFace()) == 0, "the foam comes back on the new context after the pause");
 
     // Pause and resume with the context kept.
@@ -237,11 +243,7 @@ public final class HostTest {
     int[] lost = {7};
     TidepoolRenderer.nativeTouchesBegin(lost, new float[] {GEAR[0]}, new float[] {GEAR[1]});
     frame();
-    TidepoolRenderer.nativePause();
-    check(recreateContext(), "a new context in the background");
-    surfaceCreatedAndChanged(W, H);
-    TidepoolRenderer.nativeResume();
-    frame();
+    pauseWithANewContext();
     check(gearAndShareWork(true), "gear and share answer after a pause that lost the gear's finger");
 
     TidepoolRenderer.nativeTouchesBegin(lost, new float[] {GEAR[0]}, new float[] {GEAR[1]});
