@@ -12,7 +12,6 @@
 #include "engine/render/texture.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
-#include "shell/backdrop.h"
 #include "shell/screen_picture_lists.h"
 
 namespace {
@@ -119,10 +118,9 @@ void prefetchPicture(const std::string& name) {
 
 void screenBuilding(ScreenId id) {
   if (id != ScreenId::Splash) return;
-  // On the worker: the splash's own picture first, then the strips of the world around it
+  // On the worker: the splash's own picture first, with the strips of the world around it
   // that its first frame draws on a surface of another shape, then the menus' pictures.
-  prefetchFor(screenPictures(ScreenId::Splash), nullptr);
-  prefetchFor(backdrop::marginPicturesNow(screenPictures(ScreenId::Splash)), nullptr);
+  prefetchFor(screenPicturesNow(ScreenId::Splash), nullptr);
   prefetchFor(screenPicturesNow(ScreenId::Title), nullptr);
   prefetchFor(screenPicturesNow(ScreenId::ActivitySelection), nullptr);
   // Meanwhile this thread has the driver compile the draw of the splash's picture (filling

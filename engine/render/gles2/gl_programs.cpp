@@ -175,7 +175,7 @@ bool GLPrograms::finish(int i) {
   return true;
 }
 
-bool GLPrograms::build() {
+bool GLPrograms::build(bool inBrowser) {
   failed_ = false;
   waits_ = 0;
   // In a browser the compiler runs in another process, after the frame has handed over
@@ -184,9 +184,8 @@ bool GLPrograms::build() {
   // (which the page's surface switches on where the browser offers it) all are started at
   // once and compile side by side, and the renderer asks whether they are done. Native
   // drivers compile in the calls themselves: there each program is built in one piece.
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  background_ = version && std::strstr(version, "WebGL");
+  background_ = inBrowser;
   canAsk_ = background_ && extensions && std::strstr(extensions, "GL_KHR_parallel_shader_compile");
   if (!background_) return make(0) && make(kTinted);
   // The first frame needs both: they compile while the other is handed over.

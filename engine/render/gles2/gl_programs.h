@@ -31,8 +31,10 @@ class GLPrograms {
 
   // Compiles and links the programs of quads, with and without the vertex colour, for
   // the current context (the others are built by buildNext or when first used). False
-  // (logged) when one fails; what was built is then released by release().
-  bool build();
+  // (logged) when one fails; what was built is then released by release(). `inBrowser`:
+  // the context is a browser's WebGL, whose compiler runs in another process (see
+  // buildNext).
+  bool build(bool inBrowser);
   // What one call of buildNext did.
   enum class Step {
     Built,    // built a program

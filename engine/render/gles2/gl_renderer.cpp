@@ -63,7 +63,9 @@ bool GLRenderer::initGL() {
     log("renderer: no OpenGL ES context is current");
     return false;
   }
-  if (!programs_.build()) return false;
+  // A browser's WebGL names itself in the version ("OpenGL ES 2.0 (WebGL 1.0)").
+  drawsElsewhere_ = std::strstr(version, "WebGL") != nullptr;
+  if (!programs_.build(drawsElsewhere_)) return false;
   batcher_.build();
   settleVertexArrays(programs_.first());
   GLint maxSize = 0, alphaBits = 0;
@@ -73,8 +75,6 @@ bool GLRenderer::initGL() {
   windowAlpha_ = alphaBits > 0;
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   cpuRaster_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
-  // A browser's WebGL names itself in the version ("OpenGL ES 2.0 (WebGL 1.0)").
-  drawsElsewhere_ = std::strstr(version, "WebGL") != nullptr;
   batcher_.setFreshStores(drawsElsewhere_);
   setMaxTextureSize(maxSize > 0 ? maxSize : 2048);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
